@@ -1,0 +1,119 @@
+#include "game/menu.h"
+
+#include "model/cabin.h"
+#include "model/globals.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+
+#include <array>
+
+namespace kajuta {
+
+namespace {
+
+constexpr int BarLeft = 5;
+constexpr int BarRight = 150;
+constexpr int BarHeight = 30;
+constexpr int FirstEntryY = 10;
+constexpr int LastEntryY = 130;
+constexpr int EntryTextX = 20;
+
+constexpr std::array<const char*, 5> EntryTexts = {"Start", "Odczytaj", "Kontynuuj", "Edytor",
+                                                   "Koniec"};
+
+enum class MenuEntry { Start, Load, Continue, Editor, Quit };
+
+MenuEntry highlightedEntry() {
+    return static_cast<MenuEntry>((globals.MenuCursorY - FirstEntryY) / BarHeight);
+}
+
+void invertBar(int y) {
+    invertRectangle(BarLeft, y, BarRight, y + BarHeight);
+}
+
+void moveHighlight(int step) {
+    const int target = globals.MenuCursorY + step;
+    if (target <= 0 || target > LastEntryY) {
+        return;
+    }
+    invertBar(globals.MenuCursorY);
+    globals.MenuCursorY = static_cast<std::int16_t>(target);
+    invertBar(globals.MenuCursorY);
+}
+
+void runEntry(MenuEntry entry) {
+    switch (entry) {
+    case MenuEntry::Start:
+        break;
+    case MenuEntry::Load:
+        break;
+    case MenuEntry::Continue:
+        break;
+    case MenuEntry::Editor:
+        break;
+    case MenuEntry::Quit:
+        globals.QuitRequested = true;
+        break;
+    }
+}
+
+void startUp() {
+    openGraphics();
+    drawMenuScreen();
+    globals.CabinCount = 0;
+    newCabinList();
+    globals.CurrentCabin = globals.FirstCabin;
+    globals.CabinNumber = 1;
+}
+
+} // namespace
+
+void invertRectangle(int x1, int y1, int x2, int y2) {
+    for (int x = x1; x <= x2; ++x) {
+        for (int y = y1; y <= y2; ++y) {
+            putPixel(x, y, getPixel(x, y) != 0 ? 0 : 15);
+        }
+    }
+}
+
+void drawMenuScreen() {
+    clearScreen();
+    globals.QuitRequested = false;
+    setTextStyle(1, 0, 3);
+    for (std::size_t i = 0; i < EntryTexts.size(); ++i) {
+        drawText(EntryTextX, FirstEntryY + BarHeight * static_cast<int>(i), EntryTexts[i]);
+    }
+    globals.MenuCursorY = FirstEntryY;
+    invertBar(FirstEntryY);
+}
+
+void runMenuKey() {
+    const std::uint8_t key = readKey();
+    if (key == KeyCode::Extended) {
+        const std::uint8_t scan = readKey();
+        if (scan == ScanCode::Up) {
+            moveHighlight(-BarHeight);
+        } else if (scan == ScanCode::Down) {
+            moveHighlight(BarHeight);
+        }
+        return;
+    }
+    if (key == KeyCode::Esc) {
+        globals.QuitRequested = true;
+        return;
+    }
+    if (key == KeyCode::Enter) {
+        runEntry(highlightedEntry());
+    }
+}
+
+int runProgram() {
+    startUp();
+    while (!globals.QuitRequested) {
+        runMenuKey();
+    }
+    closeGraphics();
+    return 0;
+}
+
+} // namespace kajuta

@@ -1,0 +1,87 @@
+#include "model/cabin.h"
+
+#include "model/globals.h"
+#include "platform/failure.h"
+
+#include <string>
+
+namespace kajuta {
+
+GameGlobals globals;
+
+namespace {
+
+int checkedOffset(int x, int y) {
+    if (!onBoard(x, y)) {
+        runtimeError(ErrorCode::RangeCheck, "cell (" + std::to_string(x) + ", " +
+                                                std::to_string(y) + ") is off the board");
+    }
+    return gridOffset(x, y);
+}
+
+} // namespace
+
+bool onBoard(int x, int y) {
+    return x >= 1 && x <= BoardColumns && y >= 1 && y <= BoardRows;
+}
+
+void newCabinList() {
+    globals.FirstCabin = new Cabin();
+}
+
+Cabin* appendCabin() {
+    if (globals.FirstCabin == nullptr) {
+        runtimeError(ErrorCode::RangeCheck, "a cabin was appended to no list");
+    }
+    Cabin* last = globals.FirstCabin;
+    while (last->next != nullptr) {
+        last = last->next;
+    }
+    Cabin* cabin = new Cabin();
+    cabin->prev = last;
+    last->next = cabin;
+    return cabin;
+}
+
+TileCode getCell(int x, int y, const Cabin& cabin) {
+    return cabin.cells.bytes[static_cast<std::size_t>(checkedOffset(x, y))];
+}
+
+void setCell(int x, int y, TileCode value, Cabin& cabin) {
+    cabin.cells.bytes[static_cast<std::size_t>(checkedOffset(x, y))] = value;
+}
+
+void removeFirstCabin() {
+    Cabin* first = globals.FirstCabin;
+    if (first == nullptr) {
+        return;
+    }
+    globals.FirstCabin = first->next;
+    if (globals.FirstCabin != nullptr) {
+        globals.FirstCabin->prev = nullptr;
+    }
+    delete first;
+}
+
+void releaseCabinList(Cabin* first) {
+    while (first != nullptr) {
+        Cabin* next = first->next;
+        delete first;
+        first = next;
+    }
+}
+
+int countCabins(const Cabin* first) {
+    int count = 0;
+    for (; first != nullptr; first = first->next) {
+        ++count;
+    }
+    return count;
+}
+
+void resetGlobals() {
+    releaseCabinList(globals.FirstCabin);
+    globals = GameGlobals{};
+}
+
+} // namespace kajuta

@@ -1,0 +1,26 @@
+#pragma once
+// What a back end provides to the platform: real time, live keys and presenting the screen.
+// Only the platform layer sees this interface.
+
+#include "platform/keyboard.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kajuta {
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    // The clock moved on to `nowMicros`: catch up with real time (sleeping as needed) and
+    // collect the keys typed meanwhile.
+    virtual void clockAdvanced(std::uint64_t nowMicros, std::vector<KeyPress>& typed) = 0;
+    // Block until a key is typed; returns the clock value at which it arrived (never less
+    // than `nowMicros`). A back end without a keyboard ends the run instead.
+    virtual std::uint64_t waitForKeys(std::uint64_t nowMicros, std::vector<KeyPress>& typed) = 0;
+    // Show the screen now.
+    virtual void present() = 0;
+    virtual bool hasKeyboard() const = 0;
+};
+
+} // namespace kajuta

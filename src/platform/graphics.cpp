@@ -1,0 +1,246 @@
+#include "platform/graphics.h"
+
+#include "platform/failure.h"
+#include "platform/graphics_state.h"
+#include "platform/vga256.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kajuta {
+
+namespace detail {
+
+GraphicsState& graphicsState() {
+    static GraphicsState state;
+    return state;
+}
+
+void plotAbsolute(int x, int y, int colour) {
+    if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) {
+        return;
+    }
+    graphicsState().pixels[static_cast<std::size_t>(y * ScreenWidth + x)] =
+        static_cast<std::uint8_t>(colour & 15);
+}
+
+void lineInColour(int x1, int y1, int x2, int y2, int colour) {
+    const Viewport& view = graphicsState().viewport;
+    x1 += view.x1;
+    x2 += view.x1;
+    y1 += view.y1;
+    y2 += view.y1;
+    const int dx = std::abs(x2 - x1);
+    const int dy = -std::abs(y2 - y1);
+    const int stepX = x1 < x2 ? 1 : -1;
+    const int stepY = y1 < y2 ? 1 : -1;
+    int error = dx + dy;
+    while (true) {
+        plotAbsolute(x1, y1, colour);
+        if (x1 == x2 && y1 == y2) {
+            return;
+        }
+        const int doubled = 2 * error;
+        if (doubled >= dy) {
+            error += dy;
+            x1 += stepX;
+        }
+        if (doubled <= dx) {
+            error += dx;
+            y1 += stepY;
+        }
+    }
+}
+
+} // namespace detail
+
+using detail::graphicsState;
+
+namespace {
+
+int pixelAt(int absoluteX, int absoluteY) {
+    if (absoluteX < 0 || absoluteY < 0 || absoluteX >= ScreenWidth || absoluteY >= ScreenHeight) {
+        return 0;
+    }
+    return graphicsState().pixels[static_cast<std::size_t>(absoluteY * ScreenWidth + absoluteX)];
+}
+
+int planeBytes(int width) {
+    return (width + 7) / 8;
+}
+
+int readWord(const PictureBlock& block, std::size_t offset) {
+    return block[offset] | (block[offset + 1] << 8);
+}
+
+} // namespace
+
+void openGraphics() {
+    auto& state = graphicsState();
+    state.pixels.fill(0);
+    state.viewport = Viewport{};
+    state.colour = 15;
+    state.text = TextSettings{};
+    state.open = true;
+    setCurrentVideoMode(VideoMode::Graphics16);
+}
+
+void closeGraphics() {
+    graphicsState().open = false;
+    setCurrentVideoMode(VideoMode::Text);
+}
+
+bool graphicsOpen() {
+    return graphicsState().open;
+}
+
+void setViewport(int x1, int y1, int x2, int y2, bool clip) {
+    graphicsState().viewport = Viewport{x1, y1, x2, y2, clip};
+}
+
+Viewport getViewport() {
+    return graphicsState().viewport;
+}
+
+void clearViewport() {
+    const Viewport& view = graphicsState().viewport;
+    for (int y = view.y1; y <= view.y2; ++y) {
+        for (int x = view.x1; x <= view.x2; ++x) {
+            detail::plotAbsolute(x, y, 0);
+        }
+    }
+}
+
+void clearScreen() {
+    graphicsState().pixels.fill(0);
+    graphicsState().viewport = Viewport{};
+}
+
+int pictureSize(int x1, int y1, int x2, int y2) {
+    const int width = std::abs(x2 - x1) + 1;
+    const int height = std::abs(y2 - y1) + 1;
+    return 6 + height * 4 * planeBytes(width);
+}
+
+bool pictureBlockValid(const PictureBlock& block) {
+    if (block.size() < 4) {
+        return false;
+    }
+    const int width = readWord(block, 0);
+    const int height = readWord(block, 2);
+    if (width == 0 || height == 0) {
+        return false;
+    }
+    return block.size() >= static_cast<std::size_t>(6 + height * 4 * planeBytes(width));
+}
+
+void grabPicture(int x1, int y1, int x2, int y2, PictureBlock& block) {
+    const Viewport& view = graphicsState().viewport;
+    const int left = std::min(x1, x2) + view.x1;
+    const int top = std::min(y1, y2) + view.y1;
+    const int width = std::abs(x2 - x1) + 1;
+    const int height = std::abs(y2 - y1) + 1;
+    const int rowBytes = planeBytes(width);
+    block.assign(static_cast<std::size_t>(pictureSize(x1, y1, x2, y2)), 0);
+    block[0] = static_cast<std::uint8_t>(width & 0xff);
+    block[1] = static_cast<std::uint8_t>(width >> 8);
+    block[2] = static_cast<std::uint8_t>(height & 0xff);
+    block[3] = static_cast<std::uint8_t>(height >> 8);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const int colour = pixelAt(left + column, top + row);
+            for (int plane = 0; plane < 4; ++plane) {
+                if ((colour >> plane) & 1) {
+                    const std::size_t offset =
+                        static_cast<std::size_t>(4 + (row * 4 + plane) * rowBytes + column / 8);
+                    block[offset] |= static_cast<std::uint8_t>(0x80 >> (column % 8));
+                }
+            }
+        }
+    }
+}
+
+void putPicture(int x, int y, const PictureBlock& block, int mode) {
+    if (!pictureBlockValid(block)) {
+        runtimeError(ErrorCode::BadPicture, "a picture block does not hold the size it names");
+    }
+    const Viewport& view = graphicsState().viewport;
+    const int width = readWord(block, 0);
+    const int height = readWord(block, 2);
+    const int rowBytes = planeBytes(width);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            int colour = 0;
+            for (int plane = 0; plane < 4; ++plane) {
+                const std::size_t offset =
+                    static_cast<std::size_t>(4 + (row * 4 + plane) * rowBytes + column / 8);
+                if (block[offset] & (0x80 >> (column % 8))) {
+                    colour |= 1 << plane;
+                }
+            }
+            const int screenX = view.x1 + x + column;
+            const int screenY = view.y1 + y + row;
+            if (mode == 1) {
+                colour ^= pixelAt(screenX, screenY);
+            }
+            detail::plotAbsolute(screenX, screenY, colour);
+        }
+    }
+}
+
+void setColor(int colour) {
+    graphicsState().colour = colour & 15;
+}
+
+int getColor() {
+    return graphicsState().colour;
+}
+
+void drawLine(int x1, int y1, int x2, int y2) {
+    detail::lineInColour(x1, y1, x2, y2, graphicsState().colour);
+}
+
+void drawRectangle(int x1, int y1, int x2, int y2) {
+    drawLine(x1, y1, x2, y1);
+    drawLine(x2, y1, x2, y2);
+    drawLine(x2, y2, x1, y2);
+    drawLine(x1, y2, x1, y1);
+}
+
+void putPixel(int x, int y, int colour) {
+    const Viewport& view = graphicsState().viewport;
+    detail::plotAbsolute(view.x1 + x, view.y1 + y, colour);
+}
+
+int getPixel(int x, int y) {
+    const Viewport& view = graphicsState().viewport;
+    return pixelAt(view.x1 + x, view.y1 + y);
+}
+
+const Framebuffer& framebuffer() {
+    return graphicsState().pixels;
+}
+
+std::array<std::uint8_t, 3> paletteColour(int colour) {
+    static constexpr std::array<std::array<std::uint8_t, 3>, 16> vga = {{
+        {0, 0, 0},
+        {0, 0, 170},
+        {0, 170, 0},
+        {0, 170, 170},
+        {170, 0, 0},
+        {170, 0, 170},
+        {170, 85, 0},
+        {170, 170, 170},
+        {85, 85, 85},
+        {85, 85, 255},
+        {85, 255, 85},
+        {85, 255, 255},
+        {255, 85, 85},
+        {255, 85, 255},
+        {255, 255, 85},
+        {255, 255, 255},
+    }};
+    return vga[static_cast<std::size_t>(colour & 15)];
+}
+
+} // namespace kajuta

@@ -1,0 +1,24 @@
+#pragma once
+// The picture the display shows: the screen of the current mode as RGB pixels.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kajuta {
+
+struct ScreenImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb; // width * height * 3 bytes, row by row
+};
+
+// The 640 x 480 screen, or the 320 x 200 screen in the title mode; after the graphics
+// were closed, the last graphics screen.
+ScreenImage currentScreenImage();
+bool writePng(const ScreenImage& image, const std::string& hostFile);
+// Writes the screen into screenshots/ of the game directory as kajuta-NNNN.png, never
+// over an existing file. Returns the file written, or an empty text on failure.
+std::string writeNumberedScreenshot();
+
+} // namespace kajuta

@@ -1,0 +1,51 @@
+#pragma once
+// How a run of the program meets the outside world: the window or headless back end,
+// the key script it replays, the file it records keys to, and the screenshot it leaves.
+//
+// Contract:
+// - startSession sets up the chosen back end; until it is called the platform runs as a
+//   headless session without keys (what unit tests use). resetPlatform puts the clock,
+//   the key buffer, the script, the random generator and the screens back to program start.
+// - Headless: no window and no SDL video; the clock never waits. A blocking read with no
+//   scripted key left ends the run; so does the clock passing the last scripted key's time
+//   plus `lingerMs`.
+// - Window: sleeps until real time reaches the clock, presents the screen at most at the
+//   display's rate and always before it sleeps or waits for a key. A replay hands over to
+//   the keyboard when its script ends. Closing the window ends the run.
+// - Every key that enters the key buffer is written to the record file, if any, stamped
+//   with the virtual time at which it became visible.
+
+#include "platform/keyscript.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kajuta {
+
+struct SessionOptions {
+    bool headless = true;
+    std::vector<ScriptKey> script;
+    bool hasScript = false;
+    std::string recordPath;
+    double speed = 1.0;
+    std::uint64_t lingerMs = 2000;
+    bool fullscreen = false;
+    int scale = 0; // 0: the largest whole scale that fits the desktop
+};
+
+void startSession(const SessionOptions& options);
+void endSession();
+void resetPlatform();
+
+// For tests: replace the scripted keys of the running session.
+void setScriptedKeys(const std::vector<ScriptKey>& keys, std::uint64_t lingerMs = 2000);
+// For tests: put keys straight into the key buffer, as if typed now.
+void typeKeys(const std::vector<KeyPress>& keys);
+
+// Writes the screen of the current mode as a PNG (640 x 480, or 320 x 200 in the title
+// mode; the last graphics screen after the graphics were closed). False on failure.
+bool writeScreenshot(const std::string& hostFile);
+
+} // namespace kajuta

@@ -1,0 +1,150 @@
+// Stroked text: the Hershey triplex font as font 1 and a single-stroke Hershey font as
+// font 2, drawn as one-pixel lines.
+#include "platform/failure.h"
+#include "platform/graphics.h"
+#include "platform/graphics_state.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+extern "C" {
+#include <hersheyfont.h>
+}
+#pragma GCC diagnostic pop
+
+#include <cmath>
+#include <memory>
+
+namespace kajuta {
+
+using detail::graphicsState;
+
+namespace {
+
+// Glyphs stand on a baseline at 0 and reach 21 units up for capitals and 7 down for
+// descenders; a line of text is 32 units high, its top 24 units above the baseline.
+constexpr int UnitsAboveBaseline = 24;
+constexpr int LineUnits = 32;
+
+struct FontDeleter {
+    void operator()(hershey_font* font) const { hershey_font_free(font); }
+};
+
+hershey_font* loadFont(const char* name) {
+    hershey_font* font = hershey_font_load(name);
+    if (font == nullptr) {
+        runtimeError(ErrorCode::FileNotFound, std::string("cannot load the stroked font ") + name);
+    }
+    return font;
+}
+
+hershey_font* font(int number) {
+    static std::unique_ptr<hershey_font, FontDeleter> triplex;
+    static std::unique_ptr<hershey_font, FontDeleter> small;
+    if (number == 2) {
+        if (!small) {
+            small.reset(loadFont("futural"));
+        }
+        return small.get();
+    }
+    if (!triplex) {
+        triplex.reset(loadFont("rowmant"));
+    }
+    return triplex.get();
+}
+
+// Pixels per font unit for a text size. Chosen so that every text the game places fits:
+// size 3 of font 1 keeps "ZYCIA :" left of its value, size 1 keeps 23 characters inside
+// the message box, and size 4 of font 2 keeps the editor's legend pieces apart.
+double unitScale(const TextSettings& text) {
+    const int size = std::max(1, text.size);
+    if (text.font == 2) {
+        return 0.075 * size;
+    }
+    static constexpr double triplexScales[] = {0.5, 0.6, 0.7, 0.85, 1.0};
+    if (size <= 5) {
+        return triplexScales[size - 1];
+    }
+    return 0.2 * size;
+}
+
+int scaled(double units, double scale) {
+    return static_cast<int>(std::lround(units * scale));
+}
+
+int widthInUnits(hershey_font* hf, std::string_view text) {
+    int units = 0;
+    for (char c : text) {
+        units += hershey_font_glyph(hf, static_cast<unsigned char>(c))->width;
+    }
+    return units;
+}
+
+} // namespace
+
+void setTextStyle(int fontNumber, int direction, int size) {
+    auto& text = graphicsState().text;
+    text.font = fontNumber;
+    text.direction = direction;
+    text.size = size;
+}
+
+void setTextAlign(HorizontalAlign horizontal, VerticalAlign vertical) {
+    auto& text = graphicsState().text;
+    text.horizontal = horizontal;
+    text.vertical = vertical;
+}
+
+TextSettings getTextSettings() {
+    return graphicsState().text;
+}
+
+int textWidth(std::string_view text) {
+    const TextSettings& settings = graphicsState().text;
+    return scaled(widthInUnits(font(settings.font), text), unitScale(settings));
+}
+
+int textHeight() {
+    const TextSettings& settings = graphicsState().text;
+    return scaled(LineUnits, unitScale(settings));
+}
+
+void drawText(int x, int y, std::string_view text) {
+    const TextSettings& settings = graphicsState().text;
+    hershey_font* hf = font(settings.font);
+    const double scale = unitScale(settings);
+    const int colour = graphicsState().colour;
+
+    int left = x;
+    if (settings.horizontal == HorizontalAlign::Center) {
+        left = x - textWidth(text) / 2;
+    } else if (settings.horizontal == HorizontalAlign::Right) {
+        left = x - textWidth(text);
+    }
+    int top = y;
+    if (settings.vertical == VerticalAlign::Center) {
+        top = y - textHeight() / 2;
+    } else if (settings.vertical == VerticalAlign::Bottom) {
+        top = y - textHeight();
+    }
+
+    int penUnits = 0;
+    for (char c : text) {
+        const hershey_glyph* glyph = hershey_font_glyph(hf, static_cast<unsigned char>(c));
+        for (const hershey_path* path = glyph->paths; path != nullptr; path = path->next) {
+            for (int i = 0; i < path->nverts; ++i) {
+                const int px = left + scaled(penUnits + path->verts[i].x, scale);
+                const int py = top + scaled(UnitsAboveBaseline - path->verts[i].y, scale);
+                if (i == 0) {
+                    detail::lineInColour(px, py, px, py, colour);
+                    continue;
+                }
+                const int qx = left + scaled(penUnits + path->verts[i - 1].x, scale);
+                const int qy = top + scaled(UnitsAboveBaseline - path->verts[i - 1].y, scale);
+                detail::lineInColour(qx, qy, px, py, colour);
+            }
+        }
+        penUnits += glyph->width;
+    }
+}
+
+} // namespace kajuta
