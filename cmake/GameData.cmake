@@ -1,7 +1,43 @@
 # Builds the binary game files from the readable sources under data/ with the project's own tool.
-add_executable(kajuta_mkdata tools/mkdata.cpp)
+file(GLOB MKDATA_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/mkdata*.cpp)
+add_executable(kajuta_mkdata ${MKDATA_SOURCES})
 target_link_libraries(kajuta_mkdata PRIVATE kajuta_core)
 
 set(GAME_DATA_OUTPUTS)
+
+# The picture bank.
+set(PICTURES_SOURCE ${CMAKE_SOURCE_DIR}/data/pictures.txt)
+if(EXISTS ${PICTURES_SOURCE})
+    add_custom_command(
+        OUTPUT ${GAME_DIR}/Rysunki.dat ${CMAKE_BINARY_DIR}/pictures-sheet.png
+        COMMAND kajuta_mkdata pictures ${PICTURES_SOURCE} ${GAME_DIR}/Rysunki.dat
+                ${CMAKE_BINARY_DIR}/pictures-sheet.png
+        DEPENDS kajuta_mkdata ${PICTURES_SOURCE}
+        COMMENT "Drawing the picture bank")
+    list(APPEND GAME_DATA_OUTPUTS ${GAME_DIR}/Rysunki.dat)
+endif()
+
+# The default level set.
+file(GLOB LEVEL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/levels/*.txt)
+if(LEVEL_SOURCES)
+    add_custom_command(
+        OUTPUT ${GAME_DIR}/DANE/morvi.gra
+        COMMAND kajuta_mkdata levels ${GAME_DIR}/DANE/morvi.gra ${LEVEL_SOURCES}
+        DEPENDS kajuta_mkdata ${LEVEL_SOURCES}
+        COMMENT "Building the default level set")
+    list(APPEND GAME_DATA_OUTPUTS ${GAME_DIR}/DANE/morvi.gra)
+endif()
+
+# The two title pictures.
+file(GLOB TITLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/title/*)
+if(TITLE_SOURCES)
+    add_custom_command(
+        OUTPUT ${GAME_DIR}/DANE/dane1.dat ${GAME_DIR}/DANE/dane2.dat
+        COMMAND kajuta_mkdata title ${CMAKE_SOURCE_DIR}/data/title ${GAME_DIR}/DANE/dane1.dat
+                ${GAME_DIR}/DANE/dane2.dat
+        DEPENDS kajuta_mkdata ${TITLE_SOURCES}
+        COMMENT "Drawing the title pictures")
+    list(APPEND GAME_DATA_OUTPUTS ${GAME_DIR}/DANE/dane1.dat ${GAME_DIR}/DANE/dane2.dat)
+endif()
 
 add_custom_target(game_data ALL DEPENDS ${GAME_DATA_OUTPUTS})

@@ -1,0 +1,38 @@
+#pragma once
+// The picture bank and the drawing of cabins.
+//
+// Pictures[n], n = 1..24, is a 20 x 20 picture block as grabPicture makes it (246 bytes):
+// 1..20 the tile of the same code, 21 the blank cell, 22 the editor cursor, 23 the player
+// on a teleport, 24 the open exit. Pictures[0] is unused.
+
+#include "model/cabin.h"
+#include "platform/graphics.h"
+
+#include <array>
+
+namespace kajuta {
+
+constexpr int PictureCount = 24;
+constexpr int PictureRecordSize = 246;
+
+namespace Picture {
+constexpr int Wall = 1;
+constexpr int Teleport = 12;
+constexpr int ExitClosed = 13;
+constexpr int Player = 15;
+constexpr int Blank = 21;
+constexpr int Cursor = 22;
+constexpr int PlayerOnTeleport = 23;
+constexpr int ExitOpen = 24;
+} // namespace Picture
+
+extern std::array<PictureBlock, PictureCount + 1> Pictures;
+
+// Fills Pictures from "Rysunki.dat"; a missing or short bank stops with a run-time error.
+void loadPictures();
+// Draws the pictures of the cabin's cells 1..20 by copying; other cells are not drawn.
+void drawCabin(const Cabin& cabin);
+// Draws picture `picture` at board cell (x, y), whose top-left pixel is (160 + 20x, 20y).
+void drawCellPicture(int x, int y, int picture, int mode);
+
+} // namespace kajuta

@@ -1,0 +1,25 @@
+#pragma once
+// Where things stand on the screen, and the drawing routines that the menu, the game, play
+// and the editor share: the frame, the status panel, clearing the board and the spiral wipe.
+// Routines that set a viewport set it back to the whole screen before they return.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kajuta {
+
+std::string numberToText(std::int16_t n);
+// Arguments in units of 20 pixels.
+void drawWallFrame(int x1, int y1, int x2, int y2);
+void drawScreenFrame();
+void drawStatusLabels();
+void drawStatusValues();
+void clearPlayArea();
+// Covers the 308 board cells with the blank picture in a clockwise spiral, 5 ms per cell.
+void spiralWipe();
+// The cells of the spiral in the order in which they are laid.
+std::vector<std::pair<int, int>> spiralOrder();
+
+} // namespace kajuta
