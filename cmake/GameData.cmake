@@ -7,7 +7,7 @@ set(GAME_DATA_OUTPUTS)
 
 # The picture bank.
 set(PICTURES_SOURCE ${CMAKE_SOURCE_DIR}/data/pictures.txt)
-if(EXISTS ${PICTURES_SOURCE})
+if(EXISTS ${PICTURES_SOURCE} AND EXISTS ${CMAKE_SOURCE_DIR}/tools/mkdata_pictures.cpp)
     add_custom_command(
         OUTPUT ${GAME_DIR}/Rysunki.dat ${CMAKE_BINARY_DIR}/pictures-sheet.png
         COMMAND kajuta_mkdata pictures ${PICTURES_SOURCE} ${GAME_DIR}/Rysunki.dat
@@ -19,7 +19,7 @@ endif()
 
 # The default level set.
 file(GLOB LEVEL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/levels/*.txt)
-if(LEVEL_SOURCES)
+if(LEVEL_SOURCES AND EXISTS ${CMAKE_SOURCE_DIR}/tools/mkdata_levels.cpp)
     add_custom_command(
         OUTPUT ${GAME_DIR}/DANE/morvi.gra
         COMMAND kajuta_mkdata levels ${GAME_DIR}/DANE/morvi.gra ${LEVEL_SOURCES}
@@ -30,7 +30,7 @@ endif()
 
 # The two title pictures.
 file(GLOB TITLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/title/*)
-if(TITLE_SOURCES)
+if(TITLE_SOURCES AND EXISTS ${CMAKE_SOURCE_DIR}/tools/mkdata_title.cpp)
     add_custom_command(
         OUTPUT ${GAME_DIR}/DANE/dane1.dat ${GAME_DIR}/DANE/dane2.dat
         COMMAND kajuta_mkdata title ${CMAKE_SOURCE_DIR}/data/title ${GAME_DIR}/DANE/dane1.dat

@@ -1,0 +1,153 @@
+#include "platform/failure.h"
+#include "platform/graphics.h"
+
+#include "test_support.h"
+
+namespace kajuta::test {
+namespace {
+
+class GraphicsTest : public PlatformTest {};
+
+TEST_F(GraphicsTest, ExclusiveOrTwiceLeavesNoTrace) {
+    setColor(12);
+    drawLine(0, 0, 639, 479);
+    drawText(100, 100, "KAJUTA");
+    const Framebuffer before = framebuffer();
+    PictureBlock block;
+    setColor(9);
+    drawRectangle(300, 300, 319, 319);
+    grabPicture(300, 300, 319, 319, block);
+    const Framebuffer withSquare = framebuffer();
+    putPicture(90, 95, block, 1);
+    EXPECT_NE(framebuffer(), withSquare);
+    putPicture(90, 95, block, 1);
+    EXPECT_EQ(framebuffer(), withSquare);
+    setColor(0);
+    drawRectangle(300, 300, 319, 319);
+    EXPECT_EQ(framebuffer(), before);
+}
+
+TEST_F(GraphicsTest, TextInColourZeroErasesTheSameText) {
+    for (int font : {1, 2}) {
+        for (int size : {1, 3, 4}) {
+            setTextStyle(font, 0, size);
+            const Framebuffer blank = framebuffer();
+            setColor(15);
+            drawText(37, 211, "Podaj nazwe : Kajuta 0123 <>{}");
+            EXPECT_NE(framebuffer(), blank);
+            setColor(0);
+            drawText(37, 211, "Podaj nazwe : Kajuta 0123 <>{}");
+            EXPECT_EQ(framebuffer(), blank) << "font " << font << " size " << size;
+        }
+    }
+}
+
+TEST_F(GraphicsTest, ViewportMovesTheOriginAndDoesNotClip) {
+    setViewport(100, 50, 200, 80, false);
+    putPixel(0, 0, 14);
+    putPixel(150, 40, 13); // outside the viewport, still drawn
+    setViewport(0, 0, 639, 479, false);
+    EXPECT_EQ(getPixel(100, 50), 14);
+    EXPECT_EQ(getPixel(250, 90), 13);
+}
+
+TEST_F(GraphicsTest, ClearViewportClearsOnlyTheViewport) {
+    setColor(15);
+    for (int y = 0; y < 20; ++y) {
+        drawLine(0, y, 639, y);
+    }
+    setViewport(10, 5, 19, 9);
+    clearViewport();
+    setViewport(0, 0, 639, 479);
+    EXPECT_EQ(getPixel(10, 5), 0);
+    EXPECT_EQ(getPixel(19, 9), 0);
+    EXPECT_EQ(getPixel(9, 5), 15);
+    EXPECT_EQ(getPixel(20, 9), 15);
+    EXPECT_EQ(getPixel(10, 10), 15);
+}
+
+TEST_F(GraphicsTest, GrabThenPutRoundTripsEveryColour) {
+    for (int x = 0; x < 23; ++x) {
+        for (int y = 0; y < 7; ++y) {
+            putPixel(40 + x, 60 + y, (x * 3 + y) % 16);
+        }
+    }
+    PictureBlock block;
+    grabPicture(40, 60, 62, 66, block);
+    EXPECT_EQ(static_cast<int>(block.size()), pictureSize(40, 60, 62, 66));
+    EXPECT_EQ(pictureSize(0, 0, 19, 19), 246);
+    putPicture(400, 300, block, 0);
+    for (int x = 0; x < 23; ++x) {
+        for (int y = 0; y < 7; ++y) {
+            EXPECT_EQ(getPixel(400 + x, 300 + y), (x * 3 + y) % 16);
+        }
+    }
+}
+
+TEST_F(GraphicsTest, PixelsOffTheScreenAreSkipped) {
+    putPixel(-1, 0, 15);
+    putPixel(640, 479, 15);
+    putPixel(0, 480, 15);
+    drawLine(-50, -50, 700, 700);
+    EXPECT_EQ(getPixel(-1, 0), 0);
+    EXPECT_EQ(getPixel(0, 0), 15);
+    EXPECT_EQ(getPixel(479, 479), 15);
+    PictureBlock block;
+    grabPicture(0, 0, 19, 19, block);
+    putPicture(630, 470, block, 0); // partly off the screen
+    EXPECT_EQ(getPixel(630, 470), 15);
+}
+
+TEST_F(GraphicsTest, LinesDrawBothEndPoints) {
+    drawLine(10, 10, 13, 10);
+    drawLine(20, 20, 20, 20);
+    EXPECT_EQ(getPixel(10, 10), 15);
+    EXPECT_EQ(getPixel(13, 10), 15);
+    EXPECT_EQ(getPixel(14, 10), 0);
+    EXPECT_EQ(getPixel(20, 20), 15);
+}
+
+TEST_F(GraphicsTest, BlockWhoseSizeWordsDoNotFitIsRefused) {
+    PictureBlock block;
+    grabPicture(0, 0, 19, 19, block);
+    block.pop_back();
+    EXPECT_FALSE(pictureBlockValid(block));
+    EXPECT_THROW(putPicture(0, 0, block, 0), RuntimeError);
+}
+
+struct PlacedText {
+    int font;
+    int size;
+    const char* text;
+    int left;
+    int rightLimit; // the first x the text must not reach
+};
+
+// Every text the game places must fit its place in the chosen magnifications.
+TEST_F(GraphicsTest, TextsFitTheirPlaces) {
+    const PlacedText cases[] = {
+        {1, 3, "KAJUTA :", 161, 280},
+        {1, 3, "FIOLKI :", 161, 280},
+        {1, 3, "CZAS :", 161, 280},
+        {1, 3, "ZYCIA :", 461, 550},
+        {1, 3, "Kontynuuj", 20, 151},
+        {1, 3, "Podaj nazwe :", 185, 350},
+        {1, 1, "Plik : \"abcdefghijklmno", 150, 500},
+        {2, 4, "{F1 - Nowa plansza}{F2 - Nastepna plansza}", 5, 254},
+        {2, 4, "{F3 - Poprzednia Plansza}{F4 - Nagraj Wszystko}", 254, 532},
+        {2, 4, "{F5 - Czytaj dane}", 532, 640},
+        {2, 4, "{F6 - Nagraj i zakoduj}{F7 - Start}", 5, 640},
+    };
+    for (const PlacedText& placed : cases) {
+        setTextStyle(placed.font, 0, placed.size);
+        EXPECT_LT(placed.left + textWidth(placed.text), placed.rightLimit) << placed.text;
+    }
+    setTextStyle(1, 0, 3);
+    EXPECT_LE(textHeight(), 30);
+    for (const char* wide : {"W", "A", "0", "k"}) {
+        EXPECT_LE(textWidth(wide), 15) << wide;
+    }
+}
+
+} // namespace
+} // namespace kajuta::test

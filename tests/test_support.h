@@ -1,0 +1,153 @@
+#pragma once
+// Helpers shared by the tests: a clean platform for unit tests, and running the real
+// program headless from a key script.
+
+#include "model/globals.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/keyscript.h"
+#include "platform/screen_image.h"
+#include "platform/session.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace kajuta::test {
+
+namespace fs = std::filesystem;
+
+// Puts the platform and the globals back to program start, with the graphics screen open.
+class PlatformTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetPlatform();
+        resetGlobals();
+        openGraphics();
+    }
+    void TearDown() override {
+        resetPlatform();
+        resetGlobals();
+    }
+};
+
+// Keys for typeKeys from script words, e.g. keys("Down Down Enter \"abc\"").
+inline std::vector<KeyPress> keys(const std::string& script) {
+    ParsedScript parsed = parseKeyScript(script);
+    EXPECT_FALSE(parsed.error.has_value()) << (parsed.error ? parsed.error->message : "");
+    std::vector<KeyPress> result;
+    for (const ScriptKey& key : parsed.keys) {
+        result.push_back(key.key);
+    }
+    return result;
+}
+
+// A fresh directory under the build tree, removed when the object goes.
+class TempDir {
+  public:
+    explicit TempDir(const std::string& label = "tmp") {
+        std::string pattern = std::string(KAJUTA_BUILD_DIR) + "/test-" + label + "-XXXXXX";
+        char* made = mkdtemp(pattern.data());
+        EXPECT_NE(made, nullptr);
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+  private:
+    fs::path path_;
+};
+
+// A copy of the built game directory, to run the program in without touching the build.
+class GameDir : public TempDir {
+  public:
+    GameDir() : TempDir("game") { fs::copy(KAJUTA_GAME_DIR, path(), fs::copy_options::recursive); }
+};
+
+inline void writeText(const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+inline std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline std::vector<std::uint8_t> readBytes(const fs::path& file) {
+    const std::string text = readText(file);
+    return {text.begin(), text.end()};
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output; // standard output and standard error together
+};
+
+// Runs the real program headless in `gameDir` with `script` as its key script.
+inline RunResult runProgram(const fs::path& gameDir, const std::string& script,
+                            const std::string& extraArguments = "") {
+    const fs::path scriptFile = gameDir / "test-script.txt";
+    writeText(scriptFile, script);
+    const fs::path outputFile = gameDir / "test-output.txt";
+    const std::string command = std::string("cd '") + gameDir.string() + "' && '" + KAJUTA_BINARY +
+                                "' --headless --replay '" + scriptFile.string() + "' " +
+                                extraArguments + " > '" + outputFile.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = readText(outputFile);
+    fs::remove(scriptFile);
+    fs::remove(outputFile);
+    return result;
+}
+
+// Reads a PNG into an image of RGB pixels; an empty image when it cannot be read.
+inline ScreenImage readPng(const fs::path& file) {
+    ScreenImage image;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, file.c_str())) {
+        return image;
+    }
+    png.format = PNG_FORMAT_RGB;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
+        return ScreenImage{};
+    }
+    return image;
+}
+
+// The colour number (0..15) of pixel (x, y) of a 640 x 480 screenshot.
+inline int colourAt(const ScreenImage& image, int x, int y) {
+    const std::size_t offset = static_cast<std::size_t>((y * image.width + x) * 3);
+    for (int colour = 0; colour < 16; ++colour) {
+        const auto rgb = paletteColour(colour);
+        if (image.rgb[offset] == rgb[0] && image.rgb[offset + 1] == rgb[1] &&
+            image.rgb[offset + 2] == rgb[2]) {
+            return colour;
+        }
+    }
+    return -1;
+}
+
+} // namespace kajuta::test
