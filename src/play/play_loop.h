@@ -1,0 +1,25 @@
+#pragma once
+// Playing one cabin: the set-up, one pass of the loop, and the loop itself.
+//
+// The game and the editor's test play call playCabin; tools (the solver) drive setUpPlay and
+// runPass directly, so that every rule of play lives in one place.
+
+#include "model/cabin.h"
+#include "play/play_state.h"
+
+#include <optional>
+
+namespace kajuta {
+
+// Copies the cabin into PlayGrid, finds the player, the Source, the Exit and the teleports,
+// draws the cabin and the player, and (with updateStatus) the status values.
+PlayState setUpPlay(const Cabin& cabin, bool updateStatus);
+// One pass of the play loop with at most one key (the loop reads it when keyPressed).
+// Advances the clock by PassStepMicros.
+void runPass(PlayState& state, const std::optional<KeyPress>& key);
+// The result of a finished play: 2 when the player gave up, 5 when solved, 1 otherwise.
+std::uint8_t playResult(const PlayState& state);
+// Plays the cabin from its set-up to its result (PlayResult).
+std::uint8_t playCabin(const Cabin& cabin, bool updateStatus);
+
+} // namespace kajuta

@@ -1,0 +1,56 @@
+#pragma once
+// The state of one playCabin call, shared by the mechanics of play (one file each).
+
+#include "platform/keyboard.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kajuta {
+
+namespace PlayResult {
+constexpr std::uint8_t LeftUnsolved = 1;
+constexpr std::uint8_t GaveUp = 2;
+constexpr std::uint8_t Solved = 5;
+} // namespace PlayResult
+
+struct ShotSlot {
+    bool active = false;
+    std::uint8_t x = 0;
+    std::uint8_t y = 0;
+    std::int16_t dx = 0;
+    std::int16_t dy = 0;
+};
+
+struct BlastCell {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    bool operator==(const BlastCell&) const = default;
+};
+
+constexpr int ShotSlotCount = 10;
+
+struct PlayState {
+    std::uint8_t playerX = 0, playerY = 0;
+    std::uint8_t sourceX = 0, sourceY = 0;
+    std::uint8_t exitX = 0, exitY = 0;
+    // Whether the cabin has a Start, a Source and an Exit at all.
+    bool hasStart = false, hasSource = false, hasExit = false;
+    std::uint16_t passCounter = 0;
+    bool mayMove = true;
+    bool scanRight = true, scanLeft = true, scanDown = true, scanUp = true;
+    bool connected = false, allVials = false, onExit = false;
+    bool done = false;
+    bool gaveUp = false;
+    std::uint8_t result = PlayResult::LeftUnsolved;
+    bool onTeleport = false;
+    std::int16_t onTeleportX = 0, onTeleportY = 0, onTeleportOrdinal = 0;
+    std::array<ShotSlot, ShotSlotCount> shotSlots{};
+    bool tickArmed = false;
+    std::vector<BlastCell> pendingBlasts;
+    std::vector<BlastCell> nextBlasts;
+    bool updateStatus = false;
+};
+
+} // namespace kajuta
