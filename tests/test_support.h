@@ -3,6 +3,7 @@
 // program headless from a key script.
 
 #include "model/globals.h"
+#include "platform/failure.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
@@ -24,6 +25,10 @@
 namespace kajuta::test {
 
 namespace fs = std::filesystem;
+
+// The keys a script types first to get from the program's start to the main menu.
+// Every end-to-end script that means to work in the menu begins with them.
+inline const std::string ToMenu = "";
 
 // Puts the platform and the globals back to program start, with the graphics screen open.
 class PlatformTest : public ::testing::Test {

@@ -220,7 +220,8 @@ std::string keyScriptWord(const KeyPress& key) {
             return std::string(named.name);
         }
     }
-    if (key.code == 0 || key.code == '#' || key.code == '"' || key.code <= 32 || key.code >= 127) {
+    if (key.code == '#' || key.code == '"' || key.code == '@' || key.code <= 32 ||
+        key.code >= 127) {
         if (key.code == 0 && key.scan != 0) {
             return "code:0 code:" + std::to_string(key.scan);
         }

@@ -1,0 +1,61 @@
+// Costs of the platform layer and of a headless run of the menu.
+#include "game/menu.h"
+#include "model/globals.h"
+#include "platform/clock.h"
+#include "platform/failure.h"
+#include "platform/graphics.h"
+#include "platform/session.h"
+
+#include <benchmark/benchmark.h>
+
+namespace kajuta {
+namespace {
+
+void BM_PutPictureCopy(benchmark::State& state) {
+    resetPlatform();
+    openGraphics();
+    PictureBlock block;
+    grabPicture(0, 0, 19, 19, block);
+    int x = 0;
+    for (auto _ : state) {
+        putPicture(180 + x, 20, block, static_cast<int>(state.range(0)));
+        x = (x + 20) % 440;
+    }
+}
+BENCHMARK(BM_PutPictureCopy)->Arg(0)->Arg(1);
+
+void BM_DrawText(benchmark::State& state) {
+    resetPlatform();
+    openGraphics();
+    setTextStyle(1, 0, 3);
+    for (auto _ : state) {
+        drawText(161, 330, "KAJUTA :");
+    }
+}
+BENCHMARK(BM_DrawText);
+
+// A menu session: the bar moves every 50 ms of virtual time for ten minutes.
+void BM_HeadlessMenuVirtualTime(benchmark::State& state) {
+    std::vector<ScriptKey> script;
+    for (int i = 0; i < 12000; ++i) {
+        script.push_back({static_cast<std::uint64_t>(i) * 50000,
+                          KeyPress{0, i % 8 < 4 ? std::uint8_t{80} : std::uint8_t{72}}});
+    }
+    std::uint64_t virtualMicros = 0;
+    for (auto _ : state) {
+        resetPlatform();
+        resetGlobals();
+        setScriptedKeys(script, 0);
+        try {
+            runProgram();
+        } catch (const RunFinished&) {
+        }
+        virtualMicros += clockMicros();
+    }
+    state.counters["virtual_s_per_real_s"] =
+        benchmark::Counter(static_cast<double>(virtualMicros) / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessMenuVirtualTime)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kajuta

@@ -1,0 +1,127 @@
+#include "game/menu.h"
+
+#include "test_support.h"
+
+namespace kajuta::test {
+namespace {
+
+class MenuTest : public PlatformTest {};
+
+TEST_F(MenuTest, InvertingTwiceRestoresBlackAndWhiteAndWhitensOtherColours) {
+    for (int x = 0; x < 40; ++x) {
+        putPixel(x, 0, x % 2 == 0 ? 0 : 15);
+        putPixel(x, 1, x % 16);
+    }
+    invertRectangle(0, 0, 39, 1);
+    EXPECT_EQ(getPixel(0, 0), 15);
+    EXPECT_EQ(getPixel(1, 0), 0);
+    EXPECT_EQ(getPixel(3, 1), 0);
+    invertRectangle(0, 0, 39, 1);
+    for (int x = 0; x < 40; ++x) {
+        EXPECT_EQ(getPixel(x, 0), x % 2 == 0 ? 0 : 15);
+        EXPECT_EQ(getPixel(x, 1), x % 16 == 0 ? 0 : 15);
+    }
+}
+
+TEST_F(MenuTest, InvertingAnEmptyRectangleDoesNothing) {
+    const Framebuffer before = framebuffer();
+    invertRectangle(10, 10, 9, 20);
+    invertRectangle(10, 10, 20, 9);
+    EXPECT_EQ(framebuffer(), before);
+}
+
+TEST_F(MenuTest, BarMovesOneEntryPerKeyAndStopsAtTheEnds) {
+    drawMenuScreen();
+    const Framebuffer onStart = framebuffer();
+    EXPECT_EQ(globals.MenuCursorY, 10);
+    const struct {
+        const char* keys;
+        int cursorY;
+    } steps[] = {
+        {"Up", 10},    {"Down", 40}, {"Down Down", 100},       {"Down", 130},
+        {"Down", 130}, {"Up", 100},  {"Left Right F1 x", 100},
+    };
+    for (const auto& step : steps) {
+        for (const KeyPress& key : keys(step.keys)) {
+            typeKeys({key});
+            runMenuKey();
+        }
+        EXPECT_EQ(globals.MenuCursorY, step.cursorY) << step.keys;
+        EXPECT_FALSE(globals.QuitRequested);
+    }
+    for (int i = 0; i < 3; ++i) {
+        typeKeys(keys("Up"));
+        runMenuKey();
+    }
+    EXPECT_EQ(framebuffer(), onStart) << "back on Start the screen is as drawn";
+}
+
+TEST_F(MenuTest, EscAndKoniecRequestTheEnd) {
+    drawMenuScreen();
+    typeKeys(keys("Esc"));
+    runMenuKey();
+    EXPECT_TRUE(globals.QuitRequested);
+    drawMenuScreen();
+    EXPECT_FALSE(globals.QuitRequested);
+    typeKeys(keys("Down Down Down Down Enter"));
+    for (int i = 0; i < 5; ++i) {
+        runMenuKey();
+    }
+    EXPECT_TRUE(globals.QuitRequested);
+}
+
+// End to end through the program.
+
+TEST(MenuProgramTest, EscAndKoniecEndWithExitCodeZero) {
+    GameDir game;
+    for (const char* script : {"Esc", "Down Down Down Down Enter", "Up Esc"}) {
+        const RunResult run = runProgram(game.path(), ToMenu + script, "--linger 100000");
+        EXPECT_EQ(run.exitCode, 0) << script << "\n" << run.output;
+    }
+}
+
+TEST(MenuProgramTest, UpOnStartAndDownOnKoniecChangeNothing) {
+    GameDir game;
+    const fs::path dir = game.path();
+    runProgram(dir, ToMenu, "--screenshot start.png");
+    runProgram(dir, ToMenu + "Up Up", "--screenshot start-up.png");
+    runProgram(dir, ToMenu + "Down Down Down Down", "--screenshot koniec.png");
+    runProgram(dir, ToMenu + "Down Down Down Down Down Down", "--screenshot koniec-down.png");
+    const ScreenImage start = readPng(dir / "start.png");
+    const ScreenImage koniec = readPng(dir / "koniec.png");
+    ASSERT_EQ(start.width, 640);
+    EXPECT_EQ(start.rgb, readPng(dir / "start-up.png").rgb);
+    EXPECT_EQ(koniec.rgb, readPng(dir / "koniec-down.png").rgb);
+    EXPECT_NE(start.rgb, koniec.rgb);
+    EXPECT_EQ(colourAt(koniec, 6, 131), 15) << "the bar is on Koniec";
+    EXPECT_EQ(colourAt(koniec, 6, 11), 0);
+}
+
+TEST(MenuProgramTest, RecordedRunReplaysToTheSameScreen) {
+    GameDir game;
+    const fs::path dir = game.path();
+    const RunResult recorded =
+        runProgram(dir, ToMenu + "@100 Down\n@250 Down\n+40 Up\n@900 Down Down",
+                   "--record rec.txt --screenshot a.png");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const std::string record = readText(dir / "rec.txt");
+    EXPECT_NE(record.find("@250 Down"), std::string::npos) << record;
+    writeText(dir / "replay.txt", record);
+    fs::copy_file(dir / "replay.txt", dir / "replay-copy.txt");
+    const RunResult replayed = runProgram(dir, record, "--screenshot b.png");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    const ScreenImage a = readPng(dir / "a.png");
+    ASSERT_EQ(a.width, 640);
+    EXPECT_EQ(a.rgb, readPng(dir / "b.png").rgb);
+}
+
+TEST(MenuProgramTest, BadScriptIsRefusedWithItsLine) {
+    GameDir game;
+    const RunResult run = runProgram(game.path(), "Down\nUp\nWalk\n", "--screenshot never.png");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find(":3: unknown key \"Walk\""), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(game.path() / "never.png"));
+}
+
+} // namespace
+} // namespace kajuta::test
