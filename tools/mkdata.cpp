@@ -13,7 +13,7 @@ struct Command {
 
 const Command commands[] = {
     {"pictures", nullptr},
-    {"levels", nullptr},
+    {"levels", kajuta::mkdata::buildLevelSet},
     {"title", nullptr},
 };
 

@@ -1,7 +1,9 @@
 #include "game/menu.h"
 
+#include "files/level_set.h"
 #include "model/cabin.h"
 #include "model/globals.h"
+#include "platform/failure.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 
@@ -57,11 +59,23 @@ void runEntry(MenuEntry entry) {
     }
 }
 
+// The default level set must be there: without it the program stops, naming the file.
+void readDefaultLevelSet() {
+    const LoadResult result = readLevelSet("morvi.gra", false);
+    if (result.outcome == LoadOutcome::Missing) {
+        runtimeError(ErrorCode::FileNotFound, result.detail);
+    }
+    if (!result.loaded()) {
+        runtimeError(ErrorCode::ReadPastEnd, result.detail);
+    }
+}
+
 void startUp() {
     openGraphics();
     drawMenuScreen();
     globals.CabinCount = 0;
     newCabinList();
+    readDefaultLevelSet();
     globals.CurrentCabin = globals.FirstCabin;
     globals.CabinNumber = 1;
 }

@@ -1,0 +1,176 @@
+#include "dialogs/boxes.h"
+
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+
+#include <cctype>
+
+namespace kajuta {
+
+namespace {
+
+constexpr int BodyWidth = 350;
+constexpr int BodyHeight = 100;
+constexpr int FrameWidth = 7;
+constexpr int TextCentreOffset = 180;
+constexpr int MaximumText = 255;
+constexpr int LightColour = 15;
+constexpr int DarkColour = 8;
+
+int textShift(int lineCount) {
+    switch (lineCount) {
+    case 1:
+        return 35;
+    case 2:
+        return 25;
+    case 3:
+        return 12;
+    default:
+        return 0;
+    }
+}
+
+// The part of a box that stays the same for both kinds: save, draw, give settings back.
+PictureBlock openBox(int x, int y, std::string_view text) {
+    const std::string copy(text.substr(0, MaximumText));
+    const TextSettings saved = getTextSettings();
+    setTextAlign(HorizontalAlign::Center, VerticalAlign::Center);
+    setTextStyle(1, 0, 1);
+    MessageLines lines;
+    const int x1 = x - FrameWidth;
+    const int y1 = y - FrameWidth;
+    const int x2 = x + BodyWidth + FrameWidth;
+    const int y2 = y + BodyHeight + FrameWidth;
+    PictureBlock background(static_cast<std::size_t>(pictureSize(x1, y1, x2, y2)));
+    grabPicture(x1, y1, x2, y2, background);
+    const int count = wrapMessage(copy, lines);
+    drawFramedBox(x, y, x + BodyWidth, y + BodyHeight, LightColour, DarkColour);
+    const int top = y + textShift(count);
+    for (int i = 0; i < MessageLineCount; ++i) {
+        drawText(x + TextCentreOffset, top + 10 + 25 * i, lines[static_cast<std::size_t>(i)]);
+    }
+    setTextAlign(saved.horizontal, saved.vertical);
+    setTextStyle(saved.font, saved.direction, saved.size);
+    return background;
+}
+
+void closeBox(int x, int y, const PictureBlock& background) {
+    putPicture(x - FrameWidth, y - FrameWidth, background, 0);
+}
+
+char readYesNo() {
+    for (;;) {
+        std::uint8_t key = readKey();
+        if (key == KeyCode::Extended) {
+            key = readKey();
+        }
+        const char answer = static_cast<char>(std::toupper(key));
+        if (answer == 'T' || answer == 'N') {
+            return answer;
+        }
+    }
+}
+
+std::string quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
+
+} // namespace
+
+int wrapMessage(std::string_view text, MessageLines& lines) {
+    for (std::string& line : lines) {
+        line.clear();
+    }
+    std::string rest(text);
+    for (int k = 0; k < MessageLineCount; ++k) {
+        std::string& line = lines[static_cast<std::size_t>(k)];
+        if (rest.size() <= MessageLineLength) {
+            line = rest;
+            return k + 1;
+        }
+        const std::size_t space = rest.rfind(' ', MessageLineLength - 1);
+        if (space == std::string::npos) {
+            line = rest.substr(0, MessageLineLength);
+            rest.erase(0, MessageLineLength);
+            continue;
+        }
+        line = rest.substr(0, space + 1);
+        rest.erase(0, space);
+    }
+    return MessageLineCount;
+}
+
+void drawColoredRectangle(int x1, int y1, int x2, int y2, int colour) {
+    const int noted = getColor();
+    setColor(colour);
+    drawRectangle(x1, y1, x2, y2);
+    setColor(noted);
+}
+
+void drawFramedBox(int x1, int y1, int x2, int y2, int light, int dark) {
+    const int noted = getColor();
+    for (int i = 0; i <= 7; ++i) {
+        const bool lightRing = i == 0 || i == 2 || i == 7;
+        drawColoredRectangle(x1 - i, y1 - i, x2 + i, y2 + i, lightRing ? light : dark);
+    }
+    setColor(light);
+    drawLine(x1, y1, x1 - 2, y1 - 2);
+    drawLine(x2, y1, x2 + 2, y1 - 2);
+    drawLine(x2, y2, x2 + 2, y2 + 2);
+    drawLine(x1, y2, x1 - 2, y2 + 2);
+    for (int x = x1 + 1; x <= x2 - 1; ++x) {
+        for (int y = y1 + 1; y <= y2 - 1; ++y) {
+            if ((x + y) % 2 != 0) {
+                putPixel(x, y, 0);
+            }
+        }
+    }
+    setColor(noted);
+}
+
+void showMessage(int x, int y, std::string_view text) {
+    const PictureBlock background = openBox(x, y, text);
+    readKey();
+    closeBox(x, y, background);
+}
+
+char askYesNo(int x, int y, std::string_view text) {
+    const PictureBlock background = openBox(x, y, text);
+    const char answer = readYesNo();
+    closeBox(x, y, background);
+    return answer;
+}
+
+std::string savedGameMissingText(std::string_view name) {
+    return "Plik : " + quoted(name) + " nie istnieje.";
+}
+
+std::string levelSetMissingText(std::string_view name) {
+    return "Plik: " + quoted(name) + " nie istnieje";
+}
+
+std::string overwriteQuestionText(std::string_view name) {
+    return "Plik : " + quoted(name) + " juz istnieje. Czy zapisac ponownie(T/N)?";
+}
+
+std::string levelSetDamagedText(std::string_view name) {
+    return "Plik: " + quoted(name) + " jest uszkodzony";
+}
+
+std::string savedGameDamagedText(std::string_view name) {
+    return "Plik : " + quoted(name) + " jest uszkodzony.";
+}
+
+std::string savedGameSetMissingText(std::string_view setName) {
+    return "Plik : " + quoted(std::string(setName) + ".gra") + " z zapisu nie istnieje.";
+}
+
+std::string writeFailedText(std::string_view name) {
+    return "Plik : " + quoted(name) + " nie zostal zapisany.";
+}
+
+std::string nameRefusedText(std::string_view name) {
+    return "Nazwa : " + quoted(name) + " nie moze byc uzyta.";
+}
+
+} // namespace kajuta

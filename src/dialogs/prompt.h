@@ -1,0 +1,74 @@
+#pragma once
+// The one-line text prompt, the file check and the check of typed file names.
+//
+// Contract:
+// - promptText(options) reads keys until Enter and returns the typed text. It draws in the
+//   current viewport, text style and colour; the echo starts at (startX, 0) and steps 15
+//   pixels per echoed character. Backspace on a non-empty text erases the last echoed
+//   character (drawn again in colour 0, then colour 15 is set) and removes it; on an empty
+//   text it does nothing. Every other key but Enter is a character, Esc included:
+//   - extended keys TwoCharacters: the 0 and the scan code are two characters;
+//     ScanCode: the 0 is dropped and the scan code is one character;
+//   - with a maximumLength (0: none) a character typed while the text is that long is
+//     neither echoed nor kept;
+//   - a character typed while the text holds `capacity` characters is echoed and moves the
+//     echo on, but is not kept;
+//   - echoWhite: setColor(15) before each echo; masked: "*" is echoed instead.
+// - The presets are the prompts of the game: MenuNamePrompt (main menu, keeps 10),
+//   NamePrompt (play F9, editor F4 / F5 / F6), EditorCodePrompt (editor F6 code),
+//   ReaderCodePrompt (the level-set reader's code box).
+// - promptInStrip(strip, label, options): sets the strip as viewport, draws the outline
+//   (0,0)-(outlineWidth,outlineHeight) and the label at (labelX, 0), runs the prompt, clears
+//   the strip and sets the whole screen as viewport again. Returns the text.
+// - fileExists(path): true when the game path names a file or a directory. "*" and "?" are
+//   plain characters. A path with "/", a NUL byte, or an empty, "." or ".." component is
+//   never looked up: false.
+// - isSafeFileName(name): true when a typed name (with or without its extension) can be
+//   put after "DANE\" without leaving that directory: not empty, no "/", "\", NUL byte,
+//   and not "." or "..".
+
+#include <string>
+#include <string_view>
+
+namespace kajuta {
+
+enum class ExtendedKeys { TwoCharacters, ScanCode };
+
+struct PromptOptions {
+    int startX = 170;
+    int capacity = 255;
+    int maximumLength = 0; // 0: no maximum
+    ExtendedKeys extendedKeys = ExtendedKeys::TwoCharacters;
+    bool echoWhite = false;
+    bool masked = false;
+};
+
+constexpr PromptOptions MenuNamePrompt{170, 10, 0, ExtendedKeys::TwoCharacters, false, false};
+constexpr PromptOptions NamePrompt{170, 255, 0, ExtendedKeys::TwoCharacters, false, false};
+constexpr PromptOptions EditorCodePrompt{170, 255, 6, ExtendedKeys::ScanCode, false, true};
+constexpr PromptOptions ReaderCodePrompt{130, 255, 6, ExtendedKeys::TwoCharacters, true, true};
+
+struct PromptStrip {
+    int x1, y1, x2, y2;
+    int outlineWidth, outlineHeight;
+    int labelX;
+};
+
+constexpr PromptStrip MenuContinueStrip{180, 440, 630, 478, 440, 30, 5};
+constexpr PromptStrip MenuLoadStrip{180, 440, 639, 479, 450, 30, 5};
+constexpr PromptStrip PlaySaveStrip{180, 440, 630, 478, 440, 30, 5};
+constexpr PromptStrip EditorStrip{180, 400, 630, 440, 440, 30, 5};
+constexpr PromptStrip EditorLoadStrip{180, 400, 639, 440, 440, 30, 5};
+constexpr PromptStrip ReaderCodeStrip{200, 100, 500, 130, 300, 30, 0};
+
+constexpr const char* NameLabel = "Podaj nazwe :";
+constexpr const char* CodeLabel = "Podaj kod:";
+
+std::string promptText(const PromptOptions& options);
+std::string promptInStrip(const PromptStrip& strip, std::string_view label,
+                          const PromptOptions& options);
+
+bool fileExists(std::string_view path);
+bool isSafeFileName(std::string_view name);
+
+} // namespace kajuta

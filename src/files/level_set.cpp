@@ -1,0 +1,246 @@
+#include "files/level_set.h"
+
+#include "dialogs/boxes.h"
+#include "dialogs/prompt.h"
+#include "files/level_set_contents.h"
+#include "model/globals.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/random.h"
+
+#include <algorithm>
+
+namespace kajuta {
+
+namespace {
+
+constexpr std::string_view OpenMarker = "NIE";
+constexpr std::string_view LockedMarker = "KOD";
+constexpr std::string_view OpenFiller = "MorviK";
+constexpr int RandomByteLimit = 255; // random bytes are 0..254
+constexpr int ExtensionLength = 4;
+
+std::uint8_t rotateRight(std::uint8_t a) {
+    return static_cast<std::uint8_t>((a >> 1) | (a << 7));
+}
+
+std::uint8_t rotateLeft(std::uint8_t a) {
+    return static_cast<std::uint8_t>((a << 1) | (a >> 7));
+}
+
+void exchangeLowBits(std::uint8_t& a, std::uint8_t& b) {
+    const std::uint8_t newA = static_cast<std::uint8_t>((a & 0xFC) | (b & 0x03));
+    const std::uint8_t newB = static_cast<std::uint8_t>((b & 0xFC) | (a & 0x03));
+    a = newA;
+    b = newB;
+}
+
+void add(std::uint8_t& a, std::uint8_t& b, std::uint8_t addend) {
+    a = static_cast<std::uint8_t>(a + addend);
+    b = static_cast<std::uint8_t>(b + addend);
+}
+
+std::string_view marker(const LevelSetHeader& header) {
+    return {reinterpret_cast<const char*>(header.data()), LockedMarker.size()};
+}
+
+LevelSetHeader buildHeader(bool locked, std::string_view code) {
+    std::string text(locked ? LockedMarker : OpenMarker);
+    if (locked) {
+        const std::string_view kept = code.substr(0, EditCodeMaximum);
+        text.push_back(static_cast<char>(kept.size()));
+        text.append(kept);
+        while (text.size() < HeaderCharacters) {
+            text.push_back(static_cast<char>(random(RandomByteLimit)));
+        }
+    } else {
+        text.push_back(static_cast<char>(OpenFiller.size()));
+        text.append(OpenFiller);
+    }
+    LevelSetHeader header{};
+    std::copy(text.begin(), text.end(), header.begin());
+    return header;
+}
+
+// Asks for the code in its own box and compares it with the code the header holds.
+bool codeAccepted(const LevelSetHeader& header) {
+    const std::size_t length = header[3];
+    const std::string typed = promptInStrip(ReaderCodeStrip, CodeLabel, ReaderCodePrompt);
+    if (length > EditCodeMaximum) {
+        return false;
+    }
+    const std::string stored(reinterpret_cast<const char*>(header.data()) + 4, length);
+    return typed == stored;
+}
+
+bool loadGoesAhead(const LevelSetHeader& header, bool checkCode) {
+    if (marker(header) == OpenMarker || !checkCode) {
+        return true;
+    }
+    if (marker(header) == LockedMarker) {
+        return codeAccepted(header);
+    }
+    return false;
+}
+
+LoadResult problem(LoadOutcome outcome, std::string message, std::string detail) {
+    return LoadResult{outcome, std::move(message), std::move(detail)};
+}
+
+} // namespace
+
+void scrambleHeader(LevelSetHeader& header) {
+    for (std::size_t i = 0; i < header.size(); i += 2) {
+        std::uint8_t a = header[i];
+        std::uint8_t b = header[i + 1];
+        a = rotateRight(a);
+        add(a, b, HeaderAddendFirst);
+        exchangeLowBits(a, b);
+        add(a, b, HeaderAddendSecond);
+        header[i] = a;
+        header[i + 1] = b;
+    }
+}
+
+void unscrambleHeader(LevelSetHeader& header) {
+    for (std::size_t i = 0; i < header.size(); i += 2) {
+        std::uint8_t a = header[i];
+        std::uint8_t b = header[i + 1];
+        add(a, b, static_cast<std::uint8_t>(-HeaderAddendSecond));
+        exchangeLowBits(a, b);
+        add(a, b, static_cast<std::uint8_t>(-HeaderAddendFirst));
+        a = rotateLeft(a);
+        header[i] = a;
+        header[i + 1] = b;
+    }
+}
+
+std::string withoutExtension(std::string_view name) {
+    if (name.size() < ExtensionLength) {
+        return std::string(name);
+    }
+    return std::string(name.substr(0, name.size() - ExtensionLength));
+}
+
+std::string levelSetName(std::string_view name) {
+    return withoutExtension(name).substr(0, LevelSetNameMaximum);
+}
+
+bool usableFileName(std::string_view name) {
+    const std::string typed = withoutExtension(name);
+    return isSafeFileName(name) && typed != "." && typed != "..";
+}
+
+Bytes levelSetBytes(const Cabin* first, std::uint8_t count, std::uint8_t reserved, bool locked,
+                    std::string_view code) {
+    LevelSetHeader header = buildHeader(locked, code);
+    scrambleHeader(header);
+    Bytes bytes;
+    bytes.reserve(LevelSetPrefixBytes + GridBytes * static_cast<std::size_t>(count));
+    bytes.push_back(HeaderCharacters);
+    bytes.insert(bytes.end(), header.begin(), header.end());
+    bytes.push_back(count);
+    bytes.push_back(reserved);
+    const Cabin* cabin = first;
+    for (int i = 0; i < count; ++i, cabin = cabin->next) {
+        if (cabin == nullptr) {
+            runtimeError(ErrorCode::RangeCheck, "the cabin list holds fewer cabins than its count");
+        }
+        bytes.insert(bytes.end(), cabin->cells.bytes.begin(), cabin->cells.bytes.end());
+    }
+    return bytes;
+}
+
+WriteResult writeLevelSetFile(std::string_view gamePath, std::string_view shownName, bool locked,
+                              std::string_view code) {
+    const Bytes bytes =
+        levelSetBytes(globals.FirstCabin, globals.CabinCount, globals.ReservedByte, locked, code);
+    std::string reason;
+    if (!writeFileAtomic(gamePath, bytes, &reason)) {
+        return WriteResult{WriteOutcome::Failed, writeFailedText(shownName), reason};
+    }
+    return WriteResult{};
+}
+
+WriteResult writeLevelSet(std::string_view name, bool locked, std::string_view code) {
+    const std::string typed = withoutExtension(name);
+    if (!usableFileName(name)) {
+        return WriteResult{WriteOutcome::NameRefused, nameRefusedText(typed),
+                           "the name cannot be used as a file name"};
+    }
+    return writeLevelSetFile("DANE\\" + std::string(name), typed, locked, code);
+}
+
+LoadOutcome readLevelSetContents(std::string_view gamePath, LevelSetContents& contents,
+                                 std::string& detail) {
+    if (!pathExists(gamePath)) {
+        detail = "file not found: " + hostPath(gamePath);
+        return LoadOutcome::Missing;
+    }
+    const std::optional<Bytes> bytes = tryReadFile(gamePath);
+    if (!bytes) {
+        detail = "cannot read the file " + hostPath(gamePath);
+        return LoadOutcome::Damaged;
+    }
+    const std::size_t count = bytes->size() >= LevelSetPrefixBytes ? (*bytes)[11] : 0;
+    const std::size_t needed = LevelSetPrefixBytes + GridBytes * count;
+    if (bytes->size() < needed) {
+        detail = "read past the end of " + hostPath(gamePath) + " (" +
+                 std::to_string(bytes->size()) + " of " + std::to_string(needed) + " bytes)";
+        return LoadOutcome::Damaged;
+    }
+    std::copy_n(bytes->begin() + 1, HeaderCharacters, contents.header.begin());
+    unscrambleHeader(contents.header);
+    contents.count = static_cast<std::uint8_t>(count);
+    contents.reserved = (*bytes)[12];
+    contents.grids.assign(count, CabinGrid{});
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto from =
+            bytes->begin() + static_cast<std::ptrdiff_t>(LevelSetPrefixBytes + GridBytes * i);
+        std::copy_n(from, GridBytes, contents.grids[i].bytes.begin());
+    }
+    return LoadOutcome::Loaded;
+}
+
+void installLevelSet(const LevelSetContents& contents) {
+    releaseCabinList(globals.FirstCabin);
+    if (globals.SavedCabin) {
+        globals.SavedCabin->next = nullptr; // it pointed into the released list
+    }
+    newCabinList();
+    globals.CurrentCabin = globals.FirstCabin;
+    globals.CabinCount = contents.count;
+    globals.ReservedByte = contents.reserved;
+    for (std::size_t i = 0; i < contents.grids.size(); ++i) {
+        globals.CurrentCabin->cells = contents.grids[i];
+        if (i + 1 < contents.grids.size()) {
+            globals.CurrentCabin = appendCabin();
+        }
+    }
+}
+
+LoadResult readLevelSet(std::string_view name, bool checkCode) {
+    const std::string typed = withoutExtension(name);
+    if (!usableFileName(name)) {
+        return problem(LoadOutcome::Missing, levelSetMissingText(typed),
+                       "the name cannot be used as a file name: " + std::string(name));
+    }
+    LevelSetContents contents;
+    std::string detail;
+    const LoadOutcome outcome =
+        readLevelSetContents("DANE\\" + std::string(name), contents, detail);
+    if (outcome == LoadOutcome::Missing) {
+        return problem(outcome, levelSetMissingText(typed), detail);
+    }
+    if (outcome == LoadOutcome::Damaged) {
+        return problem(outcome, levelSetDamagedText(typed), detail);
+    }
+    globals.LevelSetName = levelSetName(name);
+    if (!loadGoesAhead(contents.header, checkCode)) {
+        return problem(LoadOutcome::Refused, "", "");
+    }
+    installLevelSet(contents);
+    return LoadResult{LoadOutcome::Loaded, "", ""};
+}
+
+} // namespace kajuta

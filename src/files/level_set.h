@@ -1,0 +1,93 @@
+#pragma once
+// The level-set file: "DANE\" + name, a scrambled header, the cabin count and the grids.
+//
+// Layout (n cabins, 13 + 308 * n bytes, little-endian, no gaps):
+//   0      1        header length, always 10, not scrambled
+//   1      10       header characters 1..10, scrambled pairwise (scrambleHeader)
+//   11     1        cabin count n, 0..255
+//   12     1        reserved byte: kept from the level set read last, written back as read
+//   13     308 * n  the grids in list order, each column by column as CabinGrid holds it
+// Header characters before scrambling: "NIE", the byte 6, "MorviK" for an open set;
+// "KOD", the code length L (0..6), the code, 6 - L random bytes 0..254 for a locked set.
+//
+// Contract:
+// - scrambleHeader / unscrambleHeader work in place on the 10 header characters and undo
+//   each other for any 10 bytes. HeaderAddendFirst / HeaderAddendSecond fix the format.
+// - writeLevelSet(name, locked, code): name is the file name with its extension; writes
+//   CabinList / CabinCount (the first CabinCount cabins from FirstCabin) and ReservedByte
+//   to "DANE\" + name through writeFileAtomic. Nothing in memory changes. A name that is
+//   not a safe file name (isSafeFileName) is never used: the result is NameRefused. A
+//   failed write leaves the old file whole: the result is Failed with the reason. Callers
+//   show result.message in a message box when it is not Written.
+// - readLevelSet(name, checkCode): name is the file name with its extension.
+//   Loaded:  the list is replaced (the old one is released), CabinCount, ReservedByte and
+//            LevelSetName are set; CurrentCabin is the last cabin read (callers make the
+//            first one current and set CabinNumber). Count 0 gives one Empty cabin.
+//   Refused: checkCode was true and the typed code was wrong, or the marker is neither
+//            "KOD" nor "NIE". LevelSetName names the file; nothing else changes; nothing
+//            is shown (message is empty).
+//   Missing: no such file, or the name is not a safe file name. Nothing changes.
+//   Damaged: the file is shorter than its header and count say, or cannot be read.
+//            Nothing changes, not even LevelSetName: the length is checked before
+//            anything is replaced.
+//   With checkCode and marker "KOD" the code is asked in its own box at (200,100)-(500,130)
+//   (prompt "Podaj kod:", six masked characters); the box is cleared afterwards.
+//   For Missing and Damaged, `message` is the Polish text for the message box and
+//   `detail` the English text for a run-time error (start-up stops with it).
+// - levelSetName(name) is what readLevelSet puts into LevelSetName: the name without its
+//   last four characters, cut to 10.
+
+#include "model/cabin.h"
+#include "platform/files.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kajuta {
+
+constexpr std::uint8_t HeaderAddendFirst = 0x4B;
+constexpr std::uint8_t HeaderAddendSecond = 0xA7;
+
+constexpr int HeaderCharacters = 10;
+constexpr int LevelSetPrefixBytes = 13;
+constexpr int EditCodeMaximum = 6;
+constexpr int LevelSetNameMaximum = 10;
+
+using LevelSetHeader = std::array<std::uint8_t, HeaderCharacters>;
+
+void scrambleHeader(LevelSetHeader& header);
+void unscrambleHeader(LevelSetHeader& header);
+
+enum class LoadOutcome { Loaded, Refused, Missing, Damaged };
+
+struct LoadResult {
+    LoadOutcome outcome = LoadOutcome::Missing;
+    std::string message; // for the message box; empty for Loaded and Refused
+    std::string detail;  // what went wrong, naming the file, for a run-time error
+    bool loaded() const { return outcome == LoadOutcome::Loaded; }
+};
+
+enum class WriteOutcome { Written, NameRefused, Failed };
+
+struct WriteResult {
+    WriteOutcome outcome = WriteOutcome::Written;
+    std::string message; // for the message box; empty when Written
+    std::string detail;  // the file system's reason
+    bool written() const { return outcome == WriteOutcome::Written; }
+};
+
+std::string levelSetName(std::string_view name);
+
+// The bytes of a level-set file holding the first `count` cabins from `first`.
+Bytes levelSetBytes(const Cabin* first, std::uint8_t count, std::uint8_t reserved, bool locked,
+                    std::string_view code);
+// writeLevelSet's work on a game path of any form (the data tools pass a host path).
+WriteResult writeLevelSetFile(std::string_view gamePath, std::string_view shownName, bool locked,
+                              std::string_view code);
+
+WriteResult writeLevelSet(std::string_view name, bool locked, std::string_view code);
+LoadResult readLevelSet(std::string_view name, bool checkCode);
+
+} // namespace kajuta

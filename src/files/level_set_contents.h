@@ -1,0 +1,34 @@
+#pragma once
+// The level-set reader's parts that the saved-game reader shares: reading a level-set file
+// whole and checking it before anything in memory changes, and putting it in place.
+
+#include "files/level_set.h"
+#include "model/cabin.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kajuta {
+
+struct LevelSetContents {
+    LevelSetHeader header{}; // unscrambled
+    std::uint8_t count = 0;
+    std::uint8_t reserved = 0;
+    std::vector<CabinGrid> grids; // exactly `count`
+};
+
+// Reads and checks the file at `gamePath`. Missing: no such file. Damaged: it cannot be
+// read, or it is shorter than its header and count say. `detail` names the file.
+LoadOutcome readLevelSetContents(std::string_view gamePath, LevelSetContents& contents,
+                                 std::string& detail);
+// Replaces the cabin list with the contents' grids (releasing the old list) and sets
+// CabinCount and ReservedByte. CurrentCabin is the last cabin put in.
+void installLevelSet(const LevelSetContents& contents);
+// A file name (with its extension) that may follow "DANE\": safe itself, and its part
+// before the extension is not "." or "..".
+bool usableFileName(std::string_view name);
+// The name without its last four characters (its extension).
+std::string withoutExtension(std::string_view name);
+
+} // namespace kajuta

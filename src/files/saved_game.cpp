@@ -1,0 +1,136 @@
+#include "files/saved_game.h"
+
+#include "dialogs/boxes.h"
+#include "files/level_set_contents.h"
+#include "model/globals.h"
+#include "platform/files.h"
+
+#include <algorithm>
+
+namespace kajuta {
+
+namespace {
+
+constexpr int NameOffset = 1;
+constexpr int LivesOffset = 11;
+constexpr int CabinNumberOffset = 12;
+constexpr int GridOffset = 14;
+
+struct SavedGameFields {
+    std::string levelSetName;
+    std::uint8_t lives = 0;
+    std::int16_t cabinNumber = 0;
+    CabinGrid grid;
+};
+
+SavedGameResult failure(LoadOutcome outcome, std::string message, std::string detail) {
+    SavedGameResult result;
+    result.outcome = outcome;
+    result.message = std::move(message);
+    result.detail = std::move(detail);
+    return result;
+}
+
+SavedGameFields decode(const Bytes& bytes) {
+    SavedGameFields fields;
+    fields.levelSetName.assign(reinterpret_cast<const char*>(bytes.data()) + NameOffset, bytes[0]);
+    fields.lives = bytes[LivesOffset];
+    fields.cabinNumber =
+        static_cast<std::int16_t>(bytes[CabinNumberOffset] | (bytes[CabinNumberOffset + 1] << 8));
+    std::copy_n(bytes.begin() + GridOffset, GridBytes, fields.grid.bytes.begin());
+    return fields;
+}
+
+Cabin* cabinAfter(std::int16_t cabinNumber) {
+    if (cabinNumber >= globals.CabinCount) {
+        return nullptr;
+    }
+    Cabin* cabin = globals.FirstCabin;
+    for (int i = 0; i < cabinNumber && cabin != nullptr; ++i) {
+        cabin = cabin->next;
+    }
+    return cabin;
+}
+
+} // namespace
+
+WriteResult writeSavedGame(std::string_view name, const Cabin& cabin) {
+    const std::string typed = withoutExtension(name);
+    if (!usableFileName(name)) {
+        return WriteResult{WriteOutcome::NameRefused, nameRefusedText(typed),
+                           "the name cannot be used as a file name"};
+    }
+    const std::string setName = globals.LevelSetName.substr(0, LevelSetNameMaximum);
+    Bytes bytes(SavedGameBytes, 0);
+    bytes[0] = static_cast<std::uint8_t>(setName.size());
+    std::copy(setName.begin(), setName.end(), bytes.begin() + NameOffset);
+    bytes[LivesOffset] = globals.Lives;
+    const auto number = static_cast<std::uint16_t>(globals.CabinNumber);
+    bytes[CabinNumberOffset] = static_cast<std::uint8_t>(number & 0xFF);
+    bytes[CabinNumberOffset + 1] = static_cast<std::uint8_t>(number >> 8);
+    std::copy(cabin.cells.bytes.begin(), cabin.cells.bytes.end(), bytes.begin() + GridOffset);
+    std::string reason;
+    if (!writeFileAtomic("DANE\\" + std::string(name), bytes, &reason)) {
+        return WriteResult{WriteOutcome::Failed, writeFailedText(typed), reason};
+    }
+    return WriteResult{};
+}
+
+SavedGameResult readSavedGame(std::string_view name) {
+    const std::string typed = withoutExtension(name);
+    const std::string path = "DANE\\" + std::string(name);
+    if (!usableFileName(name) || !pathExists(path)) {
+        return failure(LoadOutcome::Missing, savedGameMissingText(typed),
+                       "file not found: " + hostPath(path));
+    }
+    const std::optional<Bytes> bytes = tryReadFile(path);
+    if (!bytes) {
+        return failure(LoadOutcome::Damaged, savedGameDamagedText(typed),
+                       "cannot read the file " + hostPath(path));
+    }
+    if (bytes->size() < SavedGameBytes) {
+        return failure(LoadOutcome::Damaged, savedGameDamagedText(typed),
+                       hostPath(path) + " holds " + std::to_string(bytes->size()) + " of " +
+                           std::to_string(SavedGameBytes) + " bytes");
+    }
+    if ((*bytes)[0] > LevelSetNameMaximum) {
+        return failure(LoadOutcome::Damaged, savedGameDamagedText(typed),
+                       hostPath(path) + ": the level-set name is longer than 10");
+    }
+    SavedGameFields fields = decode(*bytes);
+    if (fields.cabinNumber < 0) {
+        return failure(LoadOutcome::Damaged, savedGameDamagedText(typed),
+                       hostPath(path) + ": the cabin number is below 0");
+    }
+    const std::string setFile = fields.levelSetName + ".gra";
+    if (!usableFileName(setFile)) {
+        return failure(LoadOutcome::Damaged, savedGameSetMissingText(fields.levelSetName),
+                       hostPath(path) + ": the level-set name cannot be used as a file name");
+    }
+    LevelSetContents contents;
+    std::string detail;
+    const LoadOutcome setOutcome = readLevelSetContents("DANE\\" + setFile, contents, detail);
+    if (setOutcome == LoadOutcome::Missing) {
+        return failure(LoadOutcome::Damaged, savedGameSetMissingText(fields.levelSetName), detail);
+    }
+    if (setOutcome == LoadOutcome::Damaged) {
+        return failure(LoadOutcome::Damaged, levelSetDamagedText(fields.levelSetName), detail);
+    }
+    if (fields.cabinNumber > contents.count) {
+        return failure(LoadOutcome::Damaged, savedGameDamagedText(typed),
+                       hostPath(path) + ": the cabin number is above the level set's count");
+    }
+
+    globals.LevelSetName = fields.levelSetName;
+    installLevelSet(contents);
+    globals.Lives = fields.lives;
+    globals.CabinNumber = fields.cabinNumber;
+    SavedGameResult result;
+    result.outcome = LoadOutcome::Loaded;
+    result.cabin = std::make_unique<Cabin>();
+    result.cabin->cells = fields.grid;
+    result.cabin->next = cabinAfter(fields.cabinNumber);
+    return result;
+}
+
+} // namespace kajuta

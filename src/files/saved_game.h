@@ -1,0 +1,48 @@
+#pragma once
+// The saved-game file: "DANE\" + name, 322 bytes.
+//
+// Layout (little-endian, no gaps):
+//   0   1    length of LevelSetName, 0..10
+//   1   10   the characters of LevelSetName; the bytes after its length are 0 when written
+//            and ignored when read
+//   11  1    Lives
+//   12  2    CabinNumber, 16-bit signed
+//   14  308  the grid of the saved cabin, column by column
+//
+// Contract:
+// - writeSavedGame(name, cabin): name is the file name with its extension; writes
+//   LevelSetName, Lives, CabinNumber and cabin.cells through writeFileAtomic. Nothing in
+//   memory changes. NameRefused / Failed as for writeLevelSet; the old file stays whole.
+// - readSavedGame(name): reads the file and the level set LevelSetName + ".gra" (without
+//   asking for a code). Only when both are sound are LevelSetName, Lives, CabinNumber, the
+//   cabin list and CabinCount set, and `cabin` is the saved cabin: outside the list, its
+//   cells the saved grid, prev nil, next the cabin numbered CabinNumber + 1 in the new list
+//   (nil when CabinNumber equals CabinCount). The caller keeps it (globals.SavedCabin)
+//   and makes it CurrentCabin.
+//   Missing: no such saved game (or an unsafe name). Damaged: the file is shorter than
+//   322 bytes, its name length is above 10, its CabinNumber is below 0 or above the level
+//   set's count, or its level set is missing or damaged. Then nothing changes at all and
+//   `message` is the Polish text for the message box.
+
+#include "files/level_set.h"
+#include "model/cabin.h"
+
+#include <memory>
+#include <string_view>
+
+namespace kajuta {
+
+constexpr int SavedGameBytes = 322;
+
+struct SavedGameResult {
+    LoadOutcome outcome = LoadOutcome::Missing;
+    std::unique_ptr<Cabin> cabin; // the saved cabin when Loaded
+    std::string message;
+    std::string detail;
+    bool loaded() const { return outcome == LoadOutcome::Loaded; }
+};
+
+WriteResult writeSavedGame(std::string_view name, const Cabin& cabin);
+SavedGameResult readSavedGame(std::string_view name);
+
+} // namespace kajuta

@@ -1,0 +1,80 @@
+// levels OUT/morvi.gra SOURCE.txt...: the default level set, an open set of the cabins of
+// the sources in order, written by the game's own level-set writer.
+#include "mkdata_commands.h"
+
+#include "files/level_set.h"
+#include "model/cabin_text.h"
+#include "model/globals.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kajuta::mkdata {
+
+namespace {
+
+constexpr std::size_t MaximumCabins = 255;
+
+bool readSource(const std::string& path, std::vector<TextCabin>& cabins) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot read\n", path.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    CabinTextResult parsed = parseCabinText(text.str());
+    if (parsed.error) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), parsed.error->c_str());
+        return false;
+    }
+    cabins.insert(cabins.end(), parsed.cabins.begin(), parsed.cabins.end());
+    return true;
+}
+
+void buildCabinList(const std::vector<TextCabin>& cabins) {
+    resetGlobals();
+    newCabinList();
+    Cabin* cabin = globals.FirstCabin;
+    for (std::size_t i = 0; i < cabins.size(); ++i) {
+        if (i > 0) {
+            cabin = appendCabin();
+        }
+        cabin->cells = cabins[i].grid;
+    }
+    globals.CabinCount = static_cast<std::uint8_t>(cabins.size());
+}
+
+} // namespace
+
+int buildLevelSet(const Arguments& arguments) {
+    if (arguments.size() < 2) {
+        std::fprintf(stderr, "usage: kajuta_mkdata levels OUT/morvi.gra SOURCE.txt...\n");
+        return 2;
+    }
+    std::vector<TextCabin> cabins;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (!readSource(arguments[i], cabins)) {
+            return 1;
+        }
+    }
+    if (cabins.empty() || cabins.size() > MaximumCabins) {
+        std::fprintf(stderr, "a level set holds 1 to 255 cabins, the sources give %zu\n",
+                     cabins.size());
+        return 1;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(arguments[0]).parent_path(), ignored);
+    buildCabinList(cabins);
+    const WriteResult result = writeLevelSetFile(arguments[0], arguments[0], false, "");
+    resetGlobals();
+    if (!result.written()) {
+        std::fprintf(stderr, "%s\n", result.detail.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace kajuta::mkdata
