@@ -36,7 +36,7 @@ BENCHMARK(BM_DrawText);
 
 // A menu session: the bar moves every 50 ms of virtual time for ten minutes.
 void BM_HeadlessMenuVirtualTime(benchmark::State& state) {
-    std::vector<ScriptKey> script;
+    std::vector<ScriptKey> script{{0, KeyPress{13, 0}}}; // Enter leaves the title
     for (int i = 0; i < 12000; ++i) {
         script.push_back({static_cast<std::uint64_t>(i) * 50000,
                           KeyPress{0, i % 8 < 4 ? std::uint8_t{80} : std::uint8_t{72}}});

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 // The keys a script types first to get from the program's start to the main menu.
 // Every end-to-end script that means to work in the menu begins with them.
-inline const std::string ToMenu = "";
+inline const std::string ToMenu = "Enter\n";
 
 // Puts the platform and the globals back to program start, with the graphics screen open.
 class PlatformTest : public ::testing::Test {

@@ -14,7 +14,7 @@ struct Command {
 const Command commands[] = {
     {"pictures", nullptr},
     {"levels", kajuta::mkdata::buildLevelSet},
-    {"title", nullptr},
+    {"title", kajuta::mkdata::buildTitlePictures},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/menu.h"
 
 #include "files/level_set.h"
+#include "intro/title.h"
 #include "model/cabin.h"
 #include "model/globals.h"
 #include "platform/failure.h"
@@ -71,6 +72,7 @@ void readDefaultLevelSet() {
 }
 
 void startUp() {
+    runTitleScreen();
     openGraphics();
     drawMenuScreen();
     globals.CabinCount = 0;
