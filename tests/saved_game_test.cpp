@@ -1,0 +1,176 @@
+#include "files/saved_game.h"
+
+#include "files_fixture.h"
+
+namespace kajuta::test {
+namespace {
+
+class SavedGameTest : public GameFilesTest {
+  protected:
+    // A level set "piec" of five numbered cabins, read as the game reads it.
+    void SetUp() override {
+        GameFilesTest::SetUp();
+        makeNumberedList(5);
+        ASSERT_TRUE(writeLevelSet("piec.gra", false, "").written());
+        ASSERT_TRUE(readLevelSet("piec.gra", false).loaded());
+    }
+
+    // Saves cabin `number` of "piec" with a board of its own.
+    void save(const std::string& file, std::int16_t number, std::uint8_t lives) {
+        globals.LevelSetName = "piec";
+        globals.CabinNumber = number;
+        globals.Lives = lives;
+        Cabin board;
+        board.cells = numberedGrid(40);
+        ASSERT_TRUE(writeSavedGame(file, board).written());
+    }
+};
+
+TEST_F(SavedGameTest, FileIs322BytesInItsLayout) {
+    save("gra.sav", 0x0103, 3);
+    const Bytes bytes = readBytes("DANE/gra.sav");
+    ASSERT_EQ(bytes.size(), 322u);
+    EXPECT_EQ(bytes[0], 4);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 5), "piec");
+    EXPECT_EQ(bytes[11], 3);
+    EXPECT_EQ(bytes[12], 0x03);
+    EXPECT_EQ(bytes[13], 0x01);
+    EXPECT_TRUE(std::equal(bytes.begin() + 14, bytes.end(), numberedGrid(40).bytes.begin()));
+}
+
+TEST_F(SavedGameTest, ContinuesWithTheSavedBoardThenTheCabinsAfterIt) {
+    const struct {
+        std::int16_t number;
+        int nextSeed; // 0: no cabin follows
+    } cases[] = {{3, 4}, {0, 1}, {5, 0}, {1, 2}};
+    for (const auto& c : cases) {
+        save("gra.sav", c.number, 2);
+        makeNumberedList(1);
+        globals.LevelSetName = "inny";
+        globals.Lives = 5;
+        globals.CabinNumber = 1;
+        const SavedGameResult result = readSavedGame("gra.sav");
+        ASSERT_TRUE(result.loaded()) << result.detail;
+        EXPECT_EQ(globals.LevelSetName, "piec");
+        EXPECT_EQ(globals.Lives, 2);
+        EXPECT_EQ(globals.CabinNumber, c.number);
+        EXPECT_EQ(globals.CabinCount, 5);
+        EXPECT_EQ(listGrids().size(), 5u);
+        EXPECT_EQ(result.cabin->cells, numberedGrid(40));
+        EXPECT_EQ(result.cabin->prev, nullptr);
+        if (c.nextSeed == 0) {
+            EXPECT_EQ(result.cabin->next, nullptr) << c.number;
+            continue;
+        }
+        ASSERT_NE(result.cabin->next, nullptr) << c.number;
+        EXPECT_EQ(result.cabin->next->cells, numberedGrid(c.nextSeed)) << c.number;
+        if (c.number == 0) {
+            EXPECT_EQ(result.cabin->next, globals.FirstCabin);
+        }
+    }
+}
+
+TEST_F(SavedGameTest, TakesTheLevelSetAsItIsNowAndALockedOneWithoutItsCode) {
+    save("gra.sav", 1, 4);
+    makeNumberedList(3);
+    globals.FirstCabin->next->cells = numberedGrid(77);
+    ASSERT_TRUE(writeLevelSet("piec.gra", true, "kod").written());
+    makeNumberedList(1);
+    // No key is waiting: asking for the code would end the test with RunFinished.
+    const SavedGameResult result = readSavedGame("gra.sav");
+    ASSERT_TRUE(result.loaded()) << result.detail;
+    EXPECT_EQ(globals.CabinCount, 3);
+    EXPECT_EQ(result.cabin->next->cells, numberedGrid(77));
+}
+
+TEST_F(SavedGameTest, FilesThatDoNotFitChangeNothing) {
+    save("gra.sav", 2, 3);
+    const Bytes whole = readBytes("DANE/gra.sav");
+    auto changed = [&](std::size_t offset, std::vector<std::uint8_t> values) {
+        Bytes bytes = whole;
+        std::copy(values.begin(), values.end(), bytes.begin() + static_cast<long>(offset));
+        return bytes;
+    };
+    const struct {
+        const char* label;
+        Bytes bytes;
+        const char* message;
+    } cases[] = {
+        {"empty", {}, "Plik : \"zly\" jest uszkodzony."},
+        {"inside the name", Bytes(whole.begin(), whole.begin() + 5),
+         "Plik : \"zly\" jest uszkodzony."},
+        {"before the lives", Bytes(whole.begin(), whole.begin() + 11),
+         "Plik : \"zly\" jest uszkodzony."},
+        {"inside the cabin number", Bytes(whole.begin(), whole.begin() + 13),
+         "Plik : \"zly\" jest uszkodzony."},
+        {"before the grid", Bytes(whole.begin(), whole.begin() + 14),
+         "Plik : \"zly\" jest uszkodzony."},
+        {"inside the grid", Bytes(whole.begin(), whole.end() - 1),
+         "Plik : \"zly\" jest uszkodzony."},
+        {"name length 11", changed(0, {11}), "Plik : \"zly\" jest uszkodzony."},
+        {"cabin number -1", changed(12, {0xFF, 0xFF}), "Plik : \"zly\" jest uszkodzony."},
+        {"cabin number count + 1", changed(12, {6, 0}), "Plik : \"zly\" jest uszkodzony."},
+        {"missing level set", changed(0, {4, 'b', 'r', 'a', 'k'}),
+         "Plik : \"brak.gra\" z zapisu nie istnieje."},
+        {"level set name with a separator", changed(0, {4, '.', '.', '/', 'x'}),
+         "Plik : \"../x.gra\" z zapisu nie istnieje."},
+        {"damaged level set", changed(0, {4, 'z', 'l', 'y', 'z'}),
+         "Plik: \"zlyz\" jest uszkodzony"},
+    };
+    writeText("DANE/zlyz.gra", "\x0a\x01\x02");
+    const Bytes levelSet = readBytes("DANE/piec.gra");
+    makeNumberedList(2);
+    globals.LevelSetName = "stary";
+    globals.Lives = 1;
+    globals.CabinNumber = 2;
+    for (const auto& c : cases) {
+        writeText("DANE/zly.sav", std::string(c.bytes.begin(), c.bytes.end()));
+        const GameState before = GameState::now();
+        const SavedGameResult result = readSavedGame("zly.sav");
+        EXPECT_EQ(result.outcome, LoadOutcome::Damaged) << c.label;
+        EXPECT_EQ(result.cabin, nullptr) << c.label;
+        EXPECT_EQ(result.message, c.message) << c.label;
+        EXPECT_TRUE(GameState::now() == before) << c.label;
+        EXPECT_EQ(readBytes("DANE/zly.sav"), c.bytes) << c.label;
+        EXPECT_EQ(readBytes("DANE/piec.gra"), levelSet) << c.label;
+    }
+}
+
+TEST_F(SavedGameTest, MissingOrUnsafeNamesAreMissingSavedGames) {
+    save("gra.sav", 1, 3);
+    fs::create_directory("DANE/pod");
+    fs::copy_file("DANE/gra.sav", "DANE/pod/gra.sav");
+    const GameState before = GameState::now();
+    for (const std::string name : {"brak.sav", "pod\\gra.sav", "pod/gra.sav", "../gra.sav"}) {
+        const SavedGameResult result = readSavedGame(name);
+        EXPECT_EQ(result.outcome, LoadOutcome::Missing) << name;
+        EXPECT_NE(result.message.find("nie istnieje."), std::string::npos) << name;
+        EXPECT_TRUE(GameState::now() == before) << name;
+        Cabin board;
+        EXPECT_EQ(writeSavedGame(name, board).outcome,
+                  name == "brak.sav" ? WriteOutcome::Written : WriteOutcome::NameRefused)
+            << name;
+    }
+    EXPECT_EQ(directoryEntries("DANE"),
+              (std::vector<std::string>{"brak.sav", "gra.sav", "piec.gra", "pod"}));
+    EXPECT_EQ(directoryEntries("DANE/pod"), std::vector<std::string>{"gra.sav"});
+}
+
+TEST_F(SavedGameTest, FailedWriteKeepsTheOldFile) {
+    save("gra.sav", 1, 3);
+    const Bytes old = readBytes("DANE/gra.sav");
+    globals.CabinNumber = 4;
+    Cabin board;
+    WriteResult result;
+    {
+        const FileSizeLimit limit(100);
+        result = writeSavedGame("gra.sav", board);
+    }
+    EXPECT_EQ(result.outcome, WriteOutcome::Failed);
+    EXPECT_EQ(result.message, "Plik : \"gra\" nie zostal zapisany.");
+    EXPECT_EQ(readBytes("DANE/gra.sav"), old);
+    EXPECT_EQ(directoryEntries("DANE"), (std::vector<std::string>{"gra.sav", "piec.gra"}));
+}
+
+} // namespace
+} // namespace kajuta::test
