@@ -1,0 +1,47 @@
+#pragma once
+// The commands of kajuta-tool, one function each; each returns the program's exit code.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kajuta::tool {
+
+int showCommand(const std::string& file, int number);
+int exportCommand(const std::string& file);
+int importCommand(const std::string& textFile, const std::string& file, bool lock,
+                  const std::string& code);
+int checkCommand(const std::string& file);
+
+struct RenderOptions {
+    std::string file;
+    int number = 0;
+    std::string out;
+    std::string allDirectory;
+    int scale = 1;
+    std::string dataDirectory;
+};
+int renderCommand(const RenderOptions& options);
+
+// Where the real game is and what it needs to run.
+struct GameOptions {
+    std::string kajutaBinary;  // empty: the kajuta next to kajuta-tool
+    std::string dataDirectory; // empty: the game directory next to kajuta-tool
+};
+
+struct SolveOptions {
+    std::string file;
+    int number = 0;
+    std::string out;
+    std::uint64_t maxStates = 1000000;
+    double seconds = 60;
+    unsigned paceMs = 50;
+    bool verifyInGame = true;
+    GameOptions game;
+};
+int solveCommand(const SolveOptions& options);
+
+int verifyCommand(const std::string& file, const std::vector<std::string>& scripts,
+                  const GameOptions& game);
+
+} // namespace kajuta::tool

@@ -1,0 +1,147 @@
+#include "kajuta_tool_common.h"
+
+#include "model/globals.h"
+#include "platform/failure.h"
+
+#include <png.h>
+
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+namespace kajuta::tool {
+
+namespace fs = std::filesystem;
+
+std::optional<LevelSetFile> loadLevelSetFile(const std::string& hostFile) {
+    if (hostFile.find('\\') != std::string::npos) {
+        std::cerr << hostFile << ": a level-set path must not hold a backslash\n";
+        return std::nullopt;
+    }
+    LevelSetFile set;
+    std::string detail;
+    const LoadOutcome outcome = readLevelSetContents(hostFile, set.contents, detail);
+    if (outcome != LoadOutcome::Loaded) {
+        std::cerr << detail << "\n";
+        return std::nullopt;
+    }
+    set.locked = lockedHeader(set.contents.header);
+    return set;
+}
+
+bool lockedHeader(const LevelSetHeader& header) {
+    return header[0] == 'K' && header[1] == 'O' && header[2] == 'D';
+}
+
+void installGrids(const std::vector<CabinGrid>& grids, std::uint8_t reserved) {
+    LevelSetContents contents;
+    contents.count = static_cast<std::uint8_t>(grids.size());
+    contents.reserved = reserved;
+    contents.grids = grids;
+    installLevelSet(contents);
+}
+
+WriteResult writeGrids(const std::string& hostFile, const std::vector<CabinGrid>& grids,
+                       std::uint8_t reserved, bool locked, const std::string& code) {
+    installGrids(grids, reserved);
+    return writeLevelSetFile(hostFile, hostFile, locked, code);
+}
+
+std::optional<CabinGrid> cabinOfSet(const LevelSetFile& set, int number) {
+    if (number < 1 || number > set.contents.count) {
+        std::cerr << "no cabin " << number << ": the set holds " << int{set.contents.count} << "\n";
+        return std::nullopt;
+    }
+    return set.contents.grids[static_cast<std::size_t>(number - 1)];
+}
+
+std::string toolDirectory() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : self.parent_path().string();
+}
+
+std::string absolutePath(const std::string& path) {
+    if (path.empty()) {
+        return path;
+    }
+    std::error_code error;
+    const fs::path made = fs::absolute(path, error);
+    return error ? path : made.string();
+}
+
+std::string gameDirectory(const std::string& given) {
+    if (!given.empty()) {
+        return absolutePath(given);
+    }
+    const fs::path besideTool = fs::path(toolDirectory()) / "game";
+    std::error_code error;
+    if (fs::exists(besideTool / "Rysunki.dat", error)) {
+        return besideTool.string();
+    }
+    return absolutePath(".");
+}
+
+ScreenImage cropImage(const ScreenImage& image, int left, int top, int width, int height) {
+    ScreenImage result;
+    result.width = width;
+    result.height = height;
+    result.rgb.reserve(static_cast<std::size_t>(width * height * 3));
+    for (int y = top; y < top + height; ++y) {
+        const auto row = image.rgb.begin() + (y * image.width + left) * 3;
+        result.rgb.insert(result.rgb.end(), row, row + width * 3);
+    }
+    return result;
+}
+
+ScreenImage scaleImage(const ScreenImage& image, int factor) {
+    if (factor <= 1) {
+        return image;
+    }
+    ScreenImage result;
+    result.width = image.width * factor;
+    result.height = image.height * factor;
+    result.rgb.reserve(static_cast<std::size_t>(result.width * result.height * 3));
+    for (int y = 0; y < result.height; ++y) {
+        for (int x = 0; x < result.width; ++x) {
+            const auto pixel = image.rgb.begin() + ((y / factor) * image.width + x / factor) * 3;
+            result.rgb.insert(result.rgb.end(), pixel, pixel + 3);
+        }
+    }
+    return result;
+}
+
+ScreenImage readPngFile(const std::string& hostFile) {
+    ScreenImage image;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, hostFile.c_str())) {
+        return image;
+    }
+    png.format = PNG_FORMAT_RGB;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
+        return ScreenImage{};
+    }
+    return image;
+}
+
+bool sameRegion(const ScreenImage& a, const ScreenImage& b, int x1, int y1, int x2, int y2) {
+    if (a.width != b.width || a.height != b.height || x2 >= a.width || y2 >= a.height) {
+        return false;
+    }
+    for (int y = y1; y <= y2; ++y) {
+        const std::size_t from = static_cast<std::size_t>((y * a.width + x1) * 3);
+        const std::size_t to = static_cast<std::size_t>((y * a.width + x2 + 1) * 3);
+        if (!std::equal(a.rgb.begin() + static_cast<std::ptrdiff_t>(from),
+                        a.rgb.begin() + static_cast<std::ptrdiff_t>(to),
+                        b.rgb.begin() + static_cast<std::ptrdiff_t>(from))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace kajuta::tool

@@ -1,0 +1,64 @@
+#pragma once
+// What every kajuta-tool command shares: level-set files named by host paths, read and
+// written with the game's own file code, the game directory with the picture bank, and
+// PNG images of the screen.
+
+#include "files/level_set.h"
+#include "files/level_set_contents.h"
+#include "model/cabin.h"
+#include "platform/screen_image.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kajuta::tool {
+
+// Exit codes of every command.
+constexpr int ExitOk = 0;
+constexpr int ExitFailed = 1; // the command's answer is "no": a problem, no solution, not solved
+constexpr int ExitUsage = 2;  // the command could not do its work (bad file, bad arguments)
+constexpr int ExitBug = 3;    // a solution that the game does not accept
+
+struct LevelSetFile {
+    LevelSetContents contents;
+    bool locked = false;
+};
+
+// Reads a level-set file at a host path through the game's reader. On failure prints why to
+// standard error and returns nothing.
+std::optional<LevelSetFile> loadLevelSetFile(const std::string& hostFile);
+// Whether an unscrambled header is that of a locked set.
+bool lockedHeader(const LevelSetHeader& header);
+// Puts the grids into the game's cabin list (CabinCount, ReservedByte set too).
+void installGrids(const std::vector<CabinGrid>& grids, std::uint8_t reserved);
+// Writes the grids as a level-set file at a host path through the game's writer.
+WriteResult writeGrids(const std::string& hostFile, const std::vector<CabinGrid>& grids,
+                       std::uint8_t reserved, bool locked, const std::string& code);
+// Cabin `number` (1-based) of the set, or nothing (with a message) when there is none.
+std::optional<CabinGrid> cabinOfSet(const LevelSetFile& set, int number);
+
+// The directory that holds the running kajuta-tool.
+std::string toolDirectory();
+std::string absolutePath(const std::string& path);
+// The game directory to use: `given`, or the "game" directory next to the tool, or the
+// working directory.
+std::string gameDirectory(const std::string& given);
+// Makes the game directory the working directory and loads the picture bank from it; on
+// failure prints why and returns false. Host paths must be made absolute before.
+bool enterGameDirectory(const std::string& directory);
+
+// The wall frame with the board inside it: pixels (160, 0) to (639, 319) of the screen.
+constexpr int BoardImageLeft = 160;
+constexpr int BoardImageTop = 0;
+constexpr int BoardImageWidth = 480;
+constexpr int BoardImageHeight = 320;
+
+ScreenImage cropImage(const ScreenImage& image, int left, int top, int width, int height);
+ScreenImage scaleImage(const ScreenImage& image, int factor);
+// An image of RGB pixels from a PNG; an empty image when it cannot be read.
+ScreenImage readPngFile(const std::string& hostFile);
+// Whether two screen images agree in the rectangle (both corners included).
+bool sameRegion(const ScreenImage& a, const ScreenImage& b, int x1, int y1, int x2, int y2);
+
+} // namespace kajuta::tool
