@@ -55,16 +55,6 @@ void drawPictureFile(const char* file, std::size_t bytesRead, int x, int y) {
     drawTitlePicture(x, y, picture);
 }
 
-void seedFlame() {
-    for (int x = 0; x < 320; ++x) {
-        if (random(100) < SeedChance) {
-            putTitlePixel(x, FlameSeedRow, FlameSeedHeat);
-        } else {
-            putTitlePixel(x, FlameClearRow, 0);
-        }
-    }
-}
-
 } // namespace
 
 void setTitlePalette() {
@@ -101,6 +91,16 @@ void drawTitlePicture(int x, int y, const Bytes& picture) {
         for (std::int64_t i = skipped; i < end; ++i) {
             memory[static_cast<std::size_t>(target + i)] =
                 picture[static_cast<std::size_t>(source + i)];
+        }
+    }
+}
+
+void seedFlame() {
+    for (int x = 0; x < 320; ++x) {
+        if (random(100) < SeedChance) {
+            putTitlePixel(x, FlameSeedRow, FlameSeedHeat);
+        } else {
+            putTitlePixel(x, FlameClearRow, 0);
         }
     }
 }

@@ -52,6 +52,10 @@ void setTitlePalette();
 // and bytes that would fall outside the 64,000 of the screen are not drawn.
 void drawTitlePicture(int x, int y, const Bytes& picture);
 
+// The fresh heat of a frame: for each column x, a draw of random(100) below 77 puts the
+// full heat into (x, 150); any other draw clears (x, 199).
+void seedFlame();
+
 // One frame of the flame, in place on video memory: each byte of the band becomes the
 // rounded mean of itself and the three bytes below it, less one, keeping its mark.
 void flameStep();
