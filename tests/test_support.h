@@ -2,6 +2,7 @@
 // Helpers shared by the tests: a clean platform for unit tests, and running the real
 // program headless from a key script.
 
+#include "files/pictures.h"
 #include "model/globals.h"
 #include "platform/failure.h"
 #include "platform/graphics.h"
@@ -30,13 +31,18 @@ namespace fs = std::filesystem;
 // Every end-to-end script that means to work in the menu begins with them.
 inline const std::string ToMenu = "Enter\n";
 
-// Puts the platform and the globals back to program start, with the graphics screen open.
+// The picture bank of the built game directory.
+inline const std::string BuiltPictureBank = std::string(KAJUTA_GAME_DIR) + "/Rysunki.dat";
+
+// Puts the platform and the globals back to program start, with the graphics screen open and
+// the pictures loaded, as the start-up leaves them.
 class PlatformTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetPlatform();
         resetGlobals();
         openGraphics();
+        loadPictureBank(BuiltPictureBank);
     }
     void TearDown() override {
         resetPlatform();

@@ -12,7 +12,7 @@ struct Command {
 };
 
 const Command commands[] = {
-    {"pictures", nullptr},
+    {"pictures", kajuta::mkdata::buildPictures},
     {"levels", kajuta::mkdata::buildLevelSet},
     {"title", kajuta::mkdata::buildTitlePictures},
 };

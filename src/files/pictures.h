@@ -9,11 +9,13 @@
 #include "platform/graphics.h"
 
 #include <array>
+#include <string_view>
 
 namespace kajuta {
 
 constexpr int PictureCount = 24;
 constexpr int PictureRecordSize = 246;
+constexpr int PictureSide = 20; // pixels across and down
 
 namespace Picture {
 constexpr int Wall = 1;
@@ -30,6 +32,8 @@ extern std::array<PictureBlock, PictureCount + 1> Pictures;
 
 // Fills Pictures from "Rysunki.dat"; a missing or short bank stops with a run-time error.
 void loadPictures();
+// As loadPictures, from the picture bank of the given game path.
+void loadPictureBank(std::string_view gamePath);
 // Draws the pictures of the cabin's cells 1..20 by copying; other cells are not drawn.
 void drawCabin(const Cabin& cabin);
 // Draws picture `picture` at board cell (x, y), whose top-left pixel is (160 + 20x, 20y).

@@ -1,6 +1,8 @@
 #include "game/menu.h"
 
 #include "files/level_set.h"
+#include "files/pictures.h"
+#include "game/screen_layout.h"
 #include "intro/title.h"
 #include "model/cabin.h"
 #include "model/globals.h"
@@ -74,11 +76,13 @@ void readDefaultLevelSet() {
 void startUp() {
     runTitleScreen();
     openGraphics();
+    loadPictures();
     drawMenuScreen();
     globals.CabinCount = 0;
     newCabinList();
     readDefaultLevelSet();
     globals.CurrentCabin = globals.FirstCabin;
+    clearPlayArea();
     globals.CabinNumber = 1;
 }
 
@@ -94,6 +98,9 @@ void invertRectangle(int x1, int y1, int x2, int y2) {
 
 void drawMenuScreen() {
     clearScreen();
+    drawScreenFrame();
+    drawStatusLabels();
+    drawStatusValues();
     globals.QuitRequested = false;
     setTextStyle(1, 0, 3);
     for (std::size_t i = 0; i < EntryTexts.size(); ++i) {

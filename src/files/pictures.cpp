@@ -1,0 +1,70 @@
+#include "files/pictures.h"
+
+#include "platform/failure.h"
+#include "platform/files.h"
+
+#include <string>
+
+namespace kajuta {
+
+std::array<PictureBlock, PictureCount + 1> Pictures;
+
+namespace {
+
+constexpr const char* PictureBankFile = "Rysunki.dat";
+
+int readWord(const Bytes& bytes, std::size_t offset) {
+    return bytes[offset] | (bytes[offset + 1] << 8);
+}
+
+std::size_t recordOffset(int number) {
+    return static_cast<std::size_t>((number - 1) * PictureRecordSize);
+}
+
+// A record whose size words do not say 20 x 20 would draw garbage, or stop the game in the
+// middle of play; the bank is refused at start-up instead.
+void checkRecord(const Bytes& bank, std::size_t offset, int number, const std::string& file) {
+    if (readWord(bank, offset) == PictureSide && readWord(bank, offset + 2) == PictureSide) {
+        return;
+    }
+    runtimeError(ErrorCode::BadPicture,
+                 file + ": picture " + std::to_string(number) + " is not a 20 x 20 picture block");
+}
+
+} // namespace
+
+void loadPictureBank(std::string_view gamePath) {
+    const std::size_t bankSize = static_cast<std::size_t>(PictureCount * PictureRecordSize);
+    const Bytes bank = readFileBytes(gamePath, bankSize);
+    for (int number = 1; number <= PictureCount; ++number) {
+        checkRecord(bank, recordOffset(number), number, hostPath(gamePath));
+    }
+    for (int number = 1; number <= PictureCount; ++number) {
+        const auto record = bank.begin() + static_cast<std::ptrdiff_t>(recordOffset(number));
+        Pictures[static_cast<std::size_t>(number)].assign(record, record + PictureRecordSize);
+    }
+}
+
+void loadPictures() {
+    loadPictureBank(PictureBankFile);
+}
+
+void drawCellPicture(int x, int y, int picture, int mode) {
+    if (picture < 1 || picture > PictureCount) {
+        runtimeError(ErrorCode::RangeCheck, "there is no picture " + std::to_string(picture));
+    }
+    putPicture(160 + 20 * x, 20 * y, Pictures[static_cast<std::size_t>(picture)], mode);
+}
+
+void drawCabin(const Cabin& cabin) {
+    for (int x = 1; x <= BoardColumns; ++x) {
+        for (int y = 1; y <= BoardRows; ++y) {
+            const TileCode tile = getCell(x, y, cabin);
+            if (tile >= 1 && tile <= HighestTile) {
+                drawCellPicture(x, y, tile, 0);
+            }
+        }
+    }
+}
+
+} // namespace kajuta

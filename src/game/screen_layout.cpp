@@ -1,0 +1,133 @@
+#include "game/screen_layout.h"
+
+#include "files/pictures.h"
+#include "model/cabin.h"
+#include "model/globals.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+
+namespace kajuta {
+
+namespace {
+
+constexpr int CellSize = 20;
+constexpr int TimeBarLeft = 280;
+constexpr int TimeBarTop = 400;
+constexpr int TimeBarBottom = 415;
+constexpr int FullTime = 300;
+constexpr int SpiralRings = 7;
+constexpr unsigned SpiralCellDelayMs = 5;
+
+void setWholeScreen() {
+    setViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+}
+
+void putWall(int x, int y) {
+    putPicture(x, y, Pictures[Picture::Wall], 0);
+}
+
+void drawValue(int x1, int y1, int x2, int y2, const std::string& text) {
+    setViewport(x1, y1, x2, y2);
+    clearViewport();
+    drawText(0, 0, text);
+}
+
+void timeBarLine(int i) {
+    drawLine(TimeBarLeft + i, TimeBarTop, TimeBarLeft + i, TimeBarBottom);
+}
+
+// Ring k: the top run left to right, the right run down, the bottom run right to left and the
+// left run up, each starting on the corner that the run before it left out.
+void addRing(int k, std::vector<std::pair<int, int>>& cells) {
+    for (int x = k + 1; x <= BoardColumns - 1 - k; ++x) {
+        cells.emplace_back(x, k + 1);
+    }
+    for (int y = k + 1; y <= BoardRows - 1 - k; ++y) {
+        cells.emplace_back(BoardColumns - k, y);
+    }
+    for (int x = BoardColumns - k; x >= k + 2; --x) {
+        cells.emplace_back(x, BoardRows - k);
+    }
+    for (int y = BoardRows - k; y >= k + 2; --y) {
+        cells.emplace_back(k + 1, y);
+    }
+}
+
+} // namespace
+
+std::string numberToText(std::int16_t n) {
+    return std::to_string(n);
+}
+
+void drawWallFrame(int x1, int y1, int x2, int y2) {
+    for (int x = CellSize * x1; x <= CellSize * x2; x += CellSize) {
+        putWall(x, CellSize * y1);
+        putWall(x, CellSize * y2);
+    }
+    for (int y = CellSize * y1 + CellSize; y < CellSize * y2; y += CellSize) {
+        putWall(CellSize * x1, y);
+        putWall(CellSize * x2, y);
+    }
+}
+
+void drawScreenFrame() {
+    drawRectangle(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    drawWallFrame(8, 0, 31, 15);
+}
+
+void drawStatusLabels() {
+    setViewport(1, 320, 638, 478);
+    clearViewport();
+    setTextStyle(1, 0, 3);
+    drawText(160, 10, "KAJUTA :");
+    drawText(460, 10, "ZYCIA :");
+    drawText(160, 40, "FIOLKI :");
+    drawText(160, 70, "CZAS :");
+    setWholeScreen();
+    drawRectangle(TimeBarLeft, TimeBarTop, 536, TimeBarBottom);
+    for (int i = 0; i <= globals.TimeLeft; ++i) {
+        timeBarLine(i);
+    }
+}
+
+void drawStatusValues() {
+    setTextStyle(1, 0, 3);
+    drawValue(280, 330, 400, 380, numberToText(globals.CabinNumber));
+    drawValue(550, 330, 638, 380, numberToText(globals.Lives));
+    drawValue(280, 360, 400, 390,
+              numberToText(globals.VialsCollected) + " <" +
+                  numberToText(static_cast<std::int16_t>(globals.VialsInCabin)) + ">");
+    setWholeScreen();
+    if (globals.TimeLeft >= FullTime) {
+        return;
+    }
+    setColor(0);
+    for (int i = FullTime; i >= globals.TimeLeft; --i) {
+        timeBarLine(i);
+    }
+    setColor(15);
+}
+
+void clearPlayArea() {
+    setViewport(180, 20, 619, 299);
+    clearViewport();
+    setWholeScreen();
+}
+
+std::vector<std::pair<int, int>> spiralOrder() {
+    std::vector<std::pair<int, int>> cells;
+    cells.reserve(GridBytes);
+    for (int k = 0; k < SpiralRings; ++k) {
+        addRing(k, cells);
+    }
+    return cells;
+}
+
+void spiralWipe() {
+    for (const auto& [x, y] : spiralOrder()) {
+        drawCellPicture(x, y, Picture::Blank, 0);
+        delayMs(SpiralCellDelayMs);
+    }
+}
+
+} // namespace kajuta
