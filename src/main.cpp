@@ -1,6 +1,7 @@
 // The kajuta program: options, the session, and the game's start-up and menu.
 #include "game/menu.h"
 #include "platform/failure.h"
+#include "platform/game_directory.h"
 #include "platform/keyscript.h"
 #include "platform/session.h"
 
@@ -29,6 +30,38 @@ struct Options {
 
 constexpr int ExitScriptRefused = 2;
 constexpr int ExitRuntimeError = 1;
+
+constexpr const char* HelpKeysAndFiles = R"(
+Keys
+  Title:   Enter goes on to the menu.
+  Menu:    Up, Down move the bar; Enter runs the entry ("Start" plays the level set from
+           its first cabin, "Odczytaj" reads a level set, "Kontynuuj" continues a saved
+           game, "Edytor" opens the editor, "Koniec" ends); Esc ends the program.
+  Play:    arrows walk (and push pipe pieces); Space jumps from a teleport to the next;
+           a, d, w, s fire a shot left, right, up, down; F9 saves the game; Backspace
+           gives up the cabin for a life; Esc leaves the game.
+  Editor:  arrows move the cursor; a, q pick the next, previous tile; Space places it;
+           F1 new cabin, F2 next cabin, F3 previous cabin, F4 save the level set,
+           F5 read a level set, F6 save it locked with an edit code (up to 6 characters),
+           F7 test-play the cabin; Esc back to the menu.
+  Prompts: Enter ends the text, Backspace takes back a character.
+  Window:  Alt+Enter switches fullscreen; F12 writes a screenshot; closing the window
+           ends the program. The game never sees these keys.
+
+Files (in the game directory)
+  Rysunki.dat              the tile pictures
+  DANE/morvi.gra           the default level set, read at start
+  DANE/NAME.gra            level sets written by the editor
+  DANE/NAME.sav            saved games
+  DANE/dane1.dat, dane2.dat  the title pictures
+  screenshots/kajuta-NNNN.png  screenshots (F12), numbered, never overwritten
+  The game directory is, in this order: --data DIR; $KAJUTA_DATA; the working directory
+  when it holds Rysunki.dat; else $XDG_DATA_HOME/kajuta (~/.local/share/kajuta), which is
+  created and filled with the installed default files; existing files are never replaced.
+
+Exit codes: 0 the program ended (Esc, "Koniec", window closed, script done);
+  1 a run-time error (its number and reason on stderr); 2 a refused key script.
+)";
 
 bool loadScript(const std::string& path, kajuta::SessionOptions& session) {
     std::ifstream in(path, std::ios::binary);
@@ -97,19 +130,33 @@ int main(int argc, char** argv) {
     Options options;
     CLI::App app{"Kajuta: walk the cabins, collect the vials, lay the pipe to the exit."};
     app.set_version_flag("--version", std::string("kajuta ") + KAJUTA_VERSION);
-    app.add_option("--data", options.dataDir, "The game directory (holds Rysunki.dat and DANE/)");
+    app.add_option("--data", options.dataDir, "The game directory (holds Rysunki.dat and DANE/)")
+        ->type_name("DIR");
     app.add_flag("--headless", options.headless, "Run without a window (needs --replay)");
-    app.add_option("--replay", options.replayPath, "Feed the keys of this key script");
-    app.add_option("--record", options.recordPath, "Write every key to this key script");
+    app.add_option("--replay", options.replayPath, "Feed the keys of this key script")
+        ->type_name("FILE");
+    app.add_option("--record", options.recordPath, "Write every key to this key script")
+        ->type_name("FILE");
     app.add_option("--speed", options.speed, "Real time per virtual time (default 1)")
+        ->type_name("X")
         ->check(CLI::PositiveNumber);
     app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (Alt+Enter switches)");
-    app.add_option("--scale", options.scale, "Window scale of 640 x 480")->check(CLI::Range(1, 16));
+    app.add_option("--scale", options.scale,
+                   "Window scale of 640 x 480 (default: the largest that fits)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 16));
     app.add_option("--screenshot", options.screenshotPath,
-                   "Write the screen as a PNG when the run ends");
+                   "Write the screen as a PNG when the run ends")
+        ->type_name("FILE.png");
     app.add_option(
-        "--linger", options.lingerMs,
-        "Headless: virtual ms the run goes on after the last scripted key (default 2000)");
+           "--linger", options.lingerMs,
+           "Headless: virtual ms the run goes on after the last scripted key (default 2000)")
+        ->type_name("MS");
+    app.footer([&options] {
+        const kajuta::GameDirectory directory =
+            kajuta::chooseGameDirectory(kajuta::systemGameDirectorySearch(options.dataDir));
+        return std::string(HelpKeysAndFiles) + "\n" + kajuta::describeGameDirectory(directory);
+    });
     CLI11_PARSE(app, argc, argv);
 
     if (options.headless && options.replayPath.empty()) {
@@ -127,8 +174,10 @@ int main(int argc, char** argv) {
         return ExitScriptRefused;
     }
     options.screenshotPath = absolute(options.screenshotPath);
-    if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
-        std::cerr << options.dataDir << ": cannot enter the game directory\n";
+    const kajuta::GameDirectory directory =
+        kajuta::chooseGameDirectory(kajuta::systemGameDirectorySearch(options.dataDir));
+    if (std::string problem; !kajuta::enterGameDirectory(directory, problem)) {
+        std::cerr << problem << "\n";
         return ExitRuntimeError;
     }
     return runGame(options, session);

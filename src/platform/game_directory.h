@@ -1,0 +1,55 @@
+#pragma once
+// Where the game keeps its files, and how a fresh per-user game directory gets them.
+//
+// Contract:
+// - chooseGameDirectory decides without touching anything, in this order: the --data
+//   option; the KAJUTA_DATA variable (unless empty); the working directory when it holds
+//   Rysunki.dat (any letter case); otherwise the per-user directory
+//   $XDG_DATA_HOME/kajuta (an XDG_DATA_HOME that is not absolute is ignored), by default
+//   $HOME/.local/share/kajuta. Relative paths are taken from the working directory; the
+//   chosen path is absolute.
+// - The default files are filled in from the first directory of `defaultSources` that
+//   holds any of them (the installed share/kajuta, or the build's game directory).
+// - enterGameDirectory makes the chosen directory the working directory. The per-user
+//   directory is created first (with its parents and DANE/) and every default file that
+//   is missing there is copied in; a file that exists under any letter case is never
+//   replaced. A copy is written whole to a temporary file and only then linked into place,
+//   so a failed copy leaves nothing behind. On failure it returns false with a reason.
+
+#include <string>
+#include <vector>
+
+namespace kajuta {
+
+enum class GameDirectoryChoice { Option, Environment, WorkingDirectory, UserDirectory };
+
+struct GameDirectorySearch {
+    std::string option;                      // --data; empty when not given
+    std::string environment;                 // KAJUTA_DATA; empty when unset
+    std::string workingDirectory;            // absolute
+    std::string xdgDataHome;                 // XDG_DATA_HOME; empty when unset
+    std::string home;                        // the user's home directory
+    std::vector<std::string> defaultSources; // where the default files may be, in order
+};
+
+struct GameDirectory {
+    std::string path; // absolute
+    GameDirectoryChoice choice = GameDirectoryChoice::UserDirectory;
+    std::string defaultsFrom; // the per-user directory is filled from here; empty when none
+};
+
+// The game's default files, as paths relative to a game directory.
+const std::vector<std::string>& defaultGameFiles();
+
+// The search as this process sees it: environment, working directory, home, and the
+// default-file places next to the running program.
+GameDirectorySearch systemGameDirectorySearch(const std::string& option);
+
+GameDirectory chooseGameDirectory(const GameDirectorySearch& search);
+
+// A few lines for --help: where the game directory is and why.
+std::string describeGameDirectory(const GameDirectory& directory);
+
+bool enterGameDirectory(const GameDirectory& directory, std::string& problem);
+
+} // namespace kajuta
