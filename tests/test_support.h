@@ -112,14 +112,15 @@ struct RunResult {
     std::string output; // standard output and standard error together
 };
 
-// Runs the real program headless in `gameDir` with `script` as its key script.
+// Runs the real program headless in `gameDir` (named with --data, so that no run touches
+// the per-user game directory) with `script` as its key script.
 inline RunResult runProgram(const fs::path& gameDir, const std::string& script,
                             const std::string& extraArguments = "") {
     const fs::path scriptFile = gameDir / "test-script.txt";
     writeText(scriptFile, script);
     const fs::path outputFile = gameDir / "test-output.txt";
     const std::string command = std::string("cd '") + gameDir.string() + "' && '" + KAJUTA_BINARY +
-                                "' --headless --replay '" + scriptFile.string() + "' " +
+                                "' --data . --headless --replay '" + scriptFile.string() + "' " +
                                 extraArguments + " > '" + outputFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     RunResult result;
