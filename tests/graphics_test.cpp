@@ -3,6 +3,8 @@
 
 #include "test_support.h"
 
+#include <cctype>
+
 namespace kajuta::test {
 namespace {
 
@@ -146,6 +148,24 @@ TEST_F(GraphicsTest, TextsFitTheirPlaces) {
     EXPECT_LE(textHeight(), 30);
     for (const char* wide : {"W", "A", "0", "k"}) {
         EXPECT_LE(textWidth(wide), 15) << wide;
+    }
+}
+
+} // namespace
+} // namespace kajuta::test
+
+namespace kajuta::test {
+namespace {
+
+// Every printable character of both fonts takes room, so that no two glyphs overlap.
+TEST_F(GraphicsTest, EveryLetterAndDigitTakesRoom) {
+    for (int font : {1, 2}) {
+        setTextStyle(font, 0, 10);
+        for (char c = '0'; c <= 'z'; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(c))) {
+                EXPECT_GT(textWidth(std::string(1, c)), 3) << "font " << font << " '" << c << "'";
+            }
+        }
     }
 }
 

@@ -11,6 +11,7 @@ extern "C" {
 }
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -71,10 +72,28 @@ int scaled(double units, double scale) {
     return static_cast<int>(std::lround(units * scale));
 }
 
+// The advance of a glyph. A few glyphs of the font files come with no width although they
+// have strokes ("J" of the triplex font); they take the room of their strokes with the
+// left bearing repeated on the right.
+int glyphAdvance(const hershey_glyph* glyph) {
+    if (glyph->width != 0 || glyph->paths == nullptr) {
+        return glyph->width;
+    }
+    int left = 1000;
+    int right = -1000;
+    for (const hershey_path* path = glyph->paths; path != nullptr; path = path->next) {
+        for (int i = 0; i < path->nverts; ++i) {
+            left = std::min(left, static_cast<int>(path->verts[i].x));
+            right = std::max(right, static_cast<int>(path->verts[i].x));
+        }
+    }
+    return right + std::max(left, 0);
+}
+
 int widthInUnits(hershey_font* hf, std::string_view text) {
     int units = 0;
     for (char c : text) {
-        units += hershey_font_glyph(hf, static_cast<unsigned char>(c))->width;
+        units += glyphAdvance(hershey_font_glyph(hf, static_cast<unsigned char>(c)));
     }
     return units;
 }
@@ -143,7 +162,7 @@ void drawText(int x, int y, std::string_view text) {
                 detail::lineInColour(qx, qy, px, py, colour);
             }
         }
-        penUnits += glyph->width;
+        penUnits += glyphAdvance(glyph);
     }
 }
 
