@@ -2,6 +2,8 @@
 
 #include "files/level_set.h"
 #include "files/pictures.h"
+#include "game/loading.h"
+#include "game/run_game.h"
 #include "game/screen_layout.h"
 #include "intro/title.h"
 #include "model/cabin.h"
@@ -46,13 +48,31 @@ void moveHighlight(int step) {
     invertBar(globals.MenuCursorY);
 }
 
+// A new game on the loaded level set, from its first cabin with five lives.
+void startGame() {
+    if (globals.CabinCount == 0) {
+        return;
+    }
+    globals.CabinNumber = 1;
+    globals.Lives = 5;
+    globals.CurrentCabin = globals.FirstCabin;
+    clearPlayArea();
+    globals.NextBonusCabin = 5;
+    runGame();
+    drawMenuScreen();
+    globals.CurrentCabin = globals.FirstCabin;
+}
+
 void runEntry(MenuEntry entry) {
     switch (entry) {
     case MenuEntry::Start:
+        startGame();
         break;
     case MenuEntry::Load:
+        loadLevelSetFromMenu();
         break;
     case MenuEntry::Continue:
+        continueSavedGame();
         break;
     case MenuEntry::Editor:
         break;

@@ -1,0 +1,111 @@
+#include "game/loading.h"
+
+#include "dialogs/boxes.h"
+#include "dialogs/prompt.h"
+#include "files/level_set.h"
+#include "files/saved_game.h"
+#include "game/run_game.h"
+#include "game/screen_layout.h"
+#include "model/globals.h"
+#include "platform/graphics.h"
+
+#include <string>
+
+namespace kajuta {
+
+namespace {
+
+constexpr int BonusCabinStep = 5;
+
+void setWholeScreenViewport() {
+    setViewport(0, 0, 639, 479, false);
+}
+
+void setStripViewport(const PromptStrip& strip) {
+    setViewport(strip.x1, strip.y1, strip.x2, strip.y2, false);
+}
+
+// Draws the prompt's outline and label in the strip and reads a name into MenuPromptText.
+void askForName(const PromptStrip& strip) {
+    setStripViewport(strip);
+    drawRectangle(0, 0, strip.outlineWidth, strip.outlineHeight);
+    drawText(strip.labelX, 0, NameLabel);
+    globals.MenuPromptText = promptText(MenuNamePrompt);
+}
+
+// Reads the level set; false, with the message for the player, when it could not be loaded.
+// A refused set changes nothing, not even LevelSetName.
+bool readNamedLevelSet(const std::string& name, std::string& message) {
+    const std::string previousName = globals.LevelSetName;
+    const LoadResult result = readLevelSet(name + ".gra", false);
+    if (result.loaded()) {
+        return true;
+    }
+    globals.LevelSetName = previousName;
+    message = result.message.empty() ? levelSetDamagedText(name) : result.message;
+    return false;
+}
+
+void reportProblem(const std::string& message) {
+    setWholeScreenViewport();
+    showMessage(BoxX, BoxY, message);
+}
+
+void playSavedGame(SavedGameResult& saved) {
+    globals.SavedCabin = std::move(saved.cabin);
+    globals.CurrentCabin = globals.SavedCabin.get();
+    globals.NextBonusCabin = static_cast<std::int16_t>(nextBonusCabinAfter(globals.CabinNumber));
+    clearPlayArea();
+    runGame();
+    clearPlayArea();
+}
+
+} // namespace
+
+int nextBonusCabinAfter(int cabinNumber) {
+    if (cabinNumber < 0) {
+        return BonusCabinStep;
+    }
+    return (cabinNumber / BonusCabinStep + 1) * BonusCabinStep;
+}
+
+void loadLevelSetFromMenu() {
+    askForName(MenuLoadStrip);
+    const std::string name = globals.MenuPromptText;
+    std::string message;
+    if (!fileExists("Dane\\" + name + ".gra")) {
+        reportProblem(levelSetMissingText(name));
+    } else if (readNamedLevelSet(name, message)) {
+        globals.CurrentCabin = globals.FirstCabin;
+        clearPlayArea();
+        globals.CabinNumber = 1;
+    } else {
+        reportProblem(message);
+    }
+    // The strip cleared ends at x = 630, the right edge of the prompt's outline.
+    setStripViewport(MenuContinueStrip);
+    clearViewport();
+    setWholeScreenViewport();
+}
+
+void continueSavedGame() {
+    askForName(MenuContinueStrip);
+    const std::string name = globals.MenuPromptText;
+    if (!fileExists("DANE\\" + name + ".sav")) {
+        reportProblem(savedGameMissingText(name));
+        setStripViewport(MenuContinueStrip);
+        clearViewport();
+        setWholeScreenViewport();
+        return;
+    }
+    clearViewport();
+    setWholeScreenViewport();
+    SavedGameResult saved = readSavedGame(name + ".sav");
+    if (!saved.loaded()) {
+        reportProblem(saved.message);
+        return;
+    }
+    playSavedGame(saved);
+}
+
+} // namespace kajuta

@@ -1,0 +1,75 @@
+#include "game/run_game.h"
+
+#include "game/screen_layout.h"
+#include "model/globals.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "play/play_loop.h"
+
+namespace kajuta {
+
+namespace {
+
+constexpr int BonusCabinStep = 5;
+constexpr unsigned EndPauseMs = 500;
+constexpr std::uint8_t MostLives = 255;
+
+bool onLastCabin() {
+    return globals.CabinNumber == globals.CabinCount;
+}
+
+// "KONIEC" on the cleared board, then a wait for a key, which stays unread.
+void showEnd() {
+    clearPlayArea();
+    drawText(300, 200, "KONIEC");
+    delayMs(EndPauseMs);
+    while (!keyPressed()) {
+        advanceClock(PollStepMicros);
+    }
+}
+
+void giveBonusLife() {
+    globals.NextBonusCabin = static_cast<std::int16_t>(globals.NextBonusCabin + BonusCabinStep);
+    if (globals.Lives < MostLives) {
+        ++globals.Lives;
+    }
+}
+
+// Moves on to the next cabin of the list and gives the extra life of a bonus cabin.
+void moveToNextCabin() {
+    if (globals.CabinNumber >= globals.CabinCount || globals.CurrentCabin == nullptr) {
+        return;
+    }
+    globals.CabinNumber = static_cast<std::int16_t>(globals.CabinNumber + 1);
+    globals.CurrentCabin = globals.CurrentCabin->next;
+    if (globals.CabinNumber == globals.NextBonusCabin) {
+        giveBonusLife();
+    }
+}
+
+} // namespace
+
+void runGame() {
+    while (globals.CurrentCabin != nullptr) {
+        std::uint8_t result = playCabin(*globals.CurrentCabin, true);
+        if (globals.Lives == 0) {
+            result = PlayResult::LeftUnsolved;
+        }
+        if (result != PlayResult::LeftUnsolved && result != PlayResult::Solved) {
+            continue;
+        }
+        if (onLastCabin()) {
+            showEnd();
+            result = PlayResult::LeftUnsolved;
+        } else {
+            spiralWipe();
+        }
+        moveToNextCabin();
+        if (result == PlayResult::LeftUnsolved) {
+            return;
+        }
+    }
+}
+
+} // namespace kajuta

@@ -1,0 +1,228 @@
+#include "play/play_loop.h"
+
+#include "files/pictures.h"
+#include "game/screen_layout.h"
+#include "model/globals.h"
+#include "platform/clock.h"
+#include "play/attractors.h"
+#include "play/moves.h"
+#include "play/pipe.h"
+#include "play/saving.h"
+#include "play/shots.h"
+#include "play/teleports.h"
+
+namespace kajuta {
+
+namespace {
+
+constexpr std::uint16_t TickBit = 16;
+
+// The shot keys: only the lower-case letters fire.
+constexpr std::uint8_t ShootLeftKey = 'a';
+constexpr std::uint8_t ShootRightKey = 'd';
+constexpr std::uint8_t ShootUpKey = 'w';
+constexpr std::uint8_t ShootDownKey = 's';
+
+struct CellPosition {
+    std::uint8_t x = 0;
+    std::uint8_t y = 0;
+};
+
+// The last cell holding `tile`, scanning columns 1..22 and, within each, rows 1..14.
+std::optional<CellPosition> lastCellHolding(TileCode tile) {
+    std::optional<CellPosition> found;
+    for (int x = 1; x <= BoardColumns; ++x) {
+        for (int y = 1; y <= BoardRows; ++y) {
+            if (getCell(x, y, globals.PlayGrid) == tile) {
+                found = CellPosition{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+            }
+        }
+    }
+    return found;
+}
+
+std::uint16_t countVials() {
+    std::uint16_t count = 0;
+    for (TileCode tile : globals.PlayGrid.cells.bytes) {
+        if (tile == Vial) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The player begins on the last Start cell found; every Start cell becomes Empty.
+void placePlayer(PlayState& state) {
+    const std::optional<CellPosition> start = lastCellHolding(Start);
+    state.hasStart = start.has_value();
+    if (!start) {
+        return;
+    }
+    state.playerX = start->x;
+    state.playerY = start->y;
+    for (TileCode& tile : globals.PlayGrid.cells.bytes) {
+        if (tile == Start) {
+            tile = Empty;
+        }
+    }
+}
+
+void findSourceAndExit(PlayState& state) {
+    if (const std::optional<CellPosition> source = lastCellHolding(Source)) {
+        state.hasSource = true;
+        state.sourceX = source->x;
+        state.sourceY = source->y;
+    }
+    if (const std::optional<CellPosition> exit = lastCellHolding(Exit)) {
+        state.hasExit = true;
+        state.exitX = exit->x;
+        state.exitY = exit->y;
+    }
+}
+
+// The tick of shots and blasts comes in the first pass with bit 16 of the counter set after
+// a pass with it clear: passes 16, 48, 80 and so on.
+void shotAndBlastTick(PlayState& state) {
+    if ((state.passCounter & TickBit) == 0) {
+        state.tickArmed = true;
+        return;
+    }
+    if (!state.tickArmed) {
+        return;
+    }
+    state.tickArmed = false;
+    shotTick(state);
+}
+
+void giveUp(PlayState& state) {
+    state.done = true;
+    if (globals.Lives > 0) {
+        --globals.Lives;
+    }
+    spiralWipe();
+    state.result = PlayResult::GaveUp;
+    state.gaveUp = true;
+}
+
+void actOnExtendedKey(PlayState& state, std::uint8_t scan) {
+    switch (scan) {
+    case ScanCode::Up:
+    case ScanCode::Down:
+    case ScanCode::Left:
+    case ScanCode::Right:
+        stepPlayer(state, scan);
+        break;
+    case ScanCode::F9:
+        saveDuringPlay(state);
+        break;
+    default:
+        break;
+    }
+}
+
+void actOnKey(PlayState& state, const KeyPress& key) {
+    if (key.extended()) {
+        actOnExtendedKey(state, key.scan);
+        return;
+    }
+    switch (key.code) {
+    case KeyCode::Space:
+        teleportJump(state);
+        break;
+    case ShootLeftKey:
+        fireShot(state, -1, 0);
+        break;
+    case ShootRightKey:
+        fireShot(state, 1, 0);
+        break;
+    case ShootUpKey:
+        fireShot(state, 0, -1);
+        break;
+    case ShootDownKey:
+        fireShot(state, 0, 1);
+        break;
+    case KeyCode::Backspace:
+        giveUp(state);
+        break;
+    case KeyCode::Esc:
+        state.done = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void handleKey(PlayState& state, const KeyPress& key) {
+    actOnKey(state, key);
+    state.connected = false;
+    state.allVials = false;
+    state.onExit = false;
+    tracePipe(state);
+}
+
+} // namespace
+
+PlayState setUpPlay(const Cabin& cabin, bool updateStatus) {
+    globals.PlayGrid.cells = cabin.cells;
+    PlayState state;
+    state.updateStatus = updateStatus;
+    globals.VialsCollected = 0;
+    globals.VialsInCabin = countVials();
+    placePlayer(state);
+    findSourceAndExit(state);
+    buildTeleportTable();
+    drawCabin(globals.PlayGrid);
+    if (state.hasStart) {
+        drawCellPicture(state.playerX, state.playerY, Picture::Player, 1);
+    }
+    if (updateStatus) {
+        drawStatusValues();
+    }
+    // A cabin without a Start cannot be entered: play ends before its first pass.
+    state.done = !state.hasStart;
+    return state;
+}
+
+void runPass(PlayState& state, const std::optional<KeyPress>& key) {
+    if (!state.hasStart) {
+        return;
+    }
+    advanceClock(PassStepMicros);
+    ++state.passCounter;
+    state.mayMove = true;
+    state.scanRight = true;
+    state.scanLeft = true;
+    state.scanDown = true;
+    state.scanUp = true;
+    scanAttractors(state);
+    checkTeleport(state);
+    shotAndBlastTick(state);
+    if (key) {
+        handleKey(state, *key);
+    }
+    exitTest(state);
+}
+
+std::uint8_t playResult(const PlayState& state) {
+    if (state.gaveUp) {
+        return PlayResult::GaveUp;
+    }
+    if (state.connected && state.allVials && state.onExit) {
+        return PlayResult::Solved;
+    }
+    return PlayResult::LeftUnsolved;
+}
+
+std::uint8_t playCabin(const Cabin& cabin, bool updateStatus) {
+    PlayState state = setUpPlay(cabin, updateStatus);
+    while (!state.done) {
+        std::optional<KeyPress> key;
+        if (keyPressed()) {
+            key = readKeyPress();
+        }
+        runPass(state, key);
+    }
+    return playResult(state);
+}
+
+} // namespace kajuta
