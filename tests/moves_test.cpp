@@ -14,7 +14,8 @@ TEST_F(MovesTest, ArrowsTowardsTheBorderDoNothing) {
         const char* keys;
     } cases[] = {
         {{"@"}, "Up Left"},
-        {{"", "", "", "", "", "", "", "", "", "", "", "", "", ".....................@"}, "Down Right"},
+        {{"", "", "", "", "", "", "", "", "", "", "", "", "", ".....................@"},
+         "Down Right"},
     };
     for (const auto& c : cases) {
         PlayState state = setUpPlay(cabinFromRows(c.rows), false);
@@ -71,7 +72,8 @@ TEST_F(MovesTest, PieceIsNotPushedOutOfTheGrid) {
 
 TEST_F(MovesTest, StepsIntoWallsAndAttractorsAreRefused) {
     for (char tile : std::string("#><^v%")) {
-        PlayState state = setUpPlay(cabinFromRows({std::string(".") + tile + ".", "", ".@"}), false);
+        PlayState state =
+            setUpPlay(cabinFromRows({std::string(".") + tile + ".", "", ".@"}), false);
         press(state, "Up Up");
         EXPECT_EQ(state.playerY, 2) << tile;
         EXPECT_EQ(playRows()[0][1], tile);

@@ -26,12 +26,12 @@ TEST_F(PipeTest, TurnTableEntries) {
         Step moving;
         Step leaves;
     } table[] = {
-        {'-', Right, Right}, {'-', Left, Left},   {'-', Down, NoTurn},  {'-', Up, NoTurn},
-        {'|', Right, NoTurn}, {'|', Left, NoTurn}, {'|', Down, Down},    {'|', Up, Up},
-        {'7', Right, Down},  {'7', Left, NoTurn}, {'7', Down, NoTurn},  {'7', Up, Left},
-        {'r', Right, NoTurn}, {'r', Left, Down},  {'r', Down, NoTurn},  {'r', Up, Right},
-        {'L', Right, NoTurn}, {'L', Left, Up},    {'L', Down, Right},   {'L', Up, NoTurn},
-        {'J', Right, Up},    {'J', Left, NoTurn}, {'J', Down, Left},    {'J', Up, NoTurn},
+        {'-', Right, Right},  {'-', Left, Left},   {'-', Down, NoTurn}, {'-', Up, NoTurn},
+        {'|', Right, NoTurn}, {'|', Left, NoTurn}, {'|', Down, Down},   {'|', Up, Up},
+        {'7', Right, Down},   {'7', Left, NoTurn}, {'7', Down, NoTurn}, {'7', Up, Left},
+        {'r', Right, NoTurn}, {'r', Left, Down},   {'r', Down, NoTurn}, {'r', Up, Right},
+        {'L', Right, NoTurn}, {'L', Left, Up},     {'L', Down, Right},  {'L', Up, NoTurn},
+        {'J', Right, Up},     {'J', Left, NoTurn}, {'J', Down, Left},   {'J', Up, NoTurn},
     };
     const int pieceX = 11;
     const int pieceY = 7;
@@ -59,18 +59,18 @@ TEST_F(PipeTest, TraceFollowsALongPipeAndEndsAtAnythingElse) {
         bool connected;
     } cases[] = {
         {{"@", "S-7", "..|", "..L--E"}, true},
-        {{"@", "S-7", "..|", "..L-oE"}, false},   // a vial ends the trace
-        {{"@", "S-7", "..|", "..L-AE"}, false},   // so does a block
-        {{"@", "S|E"}, false},                    // a piece with no end facing the Source
-        {{"@", "rS-E"}, true},                    // pipes on both sides of the Source
+        {{"@", "S-7", "..|", "..L-oE"}, false},    // a vial ends the trace
+        {{"@", "S-7", "..|", "..L-AE"}, false},    // so does a block
+        {{"@", "S|E"}, false},                     // a piece with no end facing the Source
+        {{"@", "rS-E"}, true},                     // pipes on both sides of the Source
         {{"@", "..E", "..|", "..S", "..-"}, true}, // the pipe leaves upwards
         {{"@", "-S", "|", "E"}, false},
-        {{"@", "", "SE"}, true},                   // the Exit next to the Source
+        {{"@", "", "SE"}, true}, // the Exit next to the Source
         {{"@", "", "S.E"}, false},
         {{"", "..7", "S-J", "", "", "", "", "", "", "", "", "", "", "@"}, false},
         {{".....E", ".....|", "S----J", "@"}, true},
-        {{"|", "S", "@"}, false},                  // the pipe runs off the top edge
-        {{"S", "", "@"}, false},                   // the trace runs off the board
+        {{"|", "S", "@"}, false}, // the pipe runs off the top edge
+        {{"S", "", "@"}, false},  // the trace runs off the board
     };
     for (const auto& c : cases) {
         PlayState state = setUpPlay(cabinFromRows(c.rows), false);

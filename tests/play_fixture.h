@@ -17,7 +17,8 @@ namespace kajuta::test {
 inline Cabin cabinFromRows(const std::vector<std::string>& rows) {
     std::string text = "cabin test\n";
     for (int y = 0; y < BoardRows; ++y) {
-        std::string row = y < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(y)] : "";
+        std::string row =
+            y < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(y)] : "";
         row.resize(BoardColumns, '.');
         text += row + "\n";
     }

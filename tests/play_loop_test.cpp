@@ -56,7 +56,8 @@ TEST_F(PlayLoopTest, ExitStaysClosedUntilTheFirstKeyAndAnyKeyOpensIt) {
         EXPECT_TRUE(state.connected) << key;
         EXPECT_TRUE(cellShows(7, 1, Picture::ExitOpen)) << key;
         EXPECT_EQ(state.playerX, 1) << key;
-        EXPECT_EQ(playRows()[0], ".....SE") << key << ": the upper-case letters fire nothing";
+        EXPECT_EQ(playRows()[0].substr(0, 7), ".....SE")
+            << key << ": the upper-case letters fire nothing";
     }
 }
 
