@@ -1,5 +1,6 @@
 #include "game/menu.h"
 
+#include "editor/editor.h"
 #include "files/level_set.h"
 #include "files/pictures.h"
 #include "game/loading.h"
@@ -75,6 +76,11 @@ void runEntry(MenuEntry entry) {
         continueSavedGame();
         break;
     case MenuEntry::Editor:
+        runEditor();
+        globals.CabinNumber = 1;
+        clearPlayArea();
+        drawMenuScreen();
+        globals.CurrentCabin = globals.FirstCabin;
         break;
     case MenuEntry::Quit:
         globals.QuitRequested = true;

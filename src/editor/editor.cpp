@@ -1,0 +1,248 @@
+// The editor's screen, cursor, palette, placing and key loop.
+#include "editor/editor.h"
+
+#include "files/pictures.h"
+#include "model/globals.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+
+#include <array>
+
+namespace kajuta {
+
+using namespace EditorLayout;
+
+namespace {
+
+constexpr char PaletteDown = 'a';
+constexpr char PaletteUp = 'q';
+
+struct LegendText {
+    int x;
+    int y;
+    const char* text;
+};
+
+constexpr std::array<LegendText, 4> Legend = {{
+    {5, 460, "{F1 - Nowa plansza}{F2 - Nastepna plansza}"},
+    {254, 460, "{F3 - Poprzednia Plansza}{F4 - Nagraj Wszystko}"},
+    {532, 460, "{F5 - Czytaj dane}"},
+    {5, 440, "{F6 - Nagraj i zakoduj}{F7 - Start}"},
+}};
+
+constexpr int LegendColour = 10;
+
+void setWholeScreen() {
+    setViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1, false);
+}
+
+void setEditorTextStyle() {
+    setTextStyle(1, 0, 3);
+    setTextAlign(HorizontalAlign::Left, VerticalAlign::Top);
+    setColor(15);
+}
+
+void drawLegend() {
+    setTextStyle(2, 0, 4);
+    setColor(LegendColour);
+    for (const LegendText& piece : Legend) {
+        drawText(piece.x, piece.y, piece.text);
+    }
+}
+
+// The status panel and the menu go; the frame around the board stays.
+void clearMenuAndStatus() {
+    setViewport(160, 330, 638, 478, false);
+    clearViewport();
+    setViewport(1, 1, 150, 478, false);
+    clearViewport();
+    setWholeScreen();
+}
+
+void drawEntryOnePalette() {
+    for (int slot = SelectedSlot; slot < PaletteSlots; ++slot) {
+        putPicture(PaletteX, PaletteTop + PaletteStep * slot, Pictures[slot - SelectedSlot + 1], 0);
+    }
+}
+
+void stepCursor(EditorState& editor, int dx, int dy) {
+    drawEditorCursor(editor);
+    editor.cursorX = static_cast<std::uint16_t>(editor.cursorX + dx);
+    editor.cursorY = static_cast<std::uint16_t>(editor.cursorY + dy);
+    drawEditorCursor(editor);
+}
+
+void placeSelectedEntry(EditorState& editor) {
+    const int column = cursorColumn(editor);
+    const int row = cursorRow(editor);
+    if (editor.selectedEntry == EraseTool) {
+        setCell(column, row, Empty, *editor.editCabin);
+        putPicture(editor.cursorX, editor.cursorY, Pictures[Picture::Blank], 0);
+        drawEditorCursor(editor);
+        return;
+    }
+    putPicture(editor.cursorX, editor.cursorY, Pictures[editor.selectedEntry], 0);
+    drawEditorCursor(editor);
+    setCell(column, row, editor.selectedEntry, *editor.editCabin);
+}
+
+void selectEntry(EditorState& editor, int step) {
+    const int entry = editor.selectedEntry + step;
+    if (entry < 1 || entry > PaletteEntries) {
+        return;
+    }
+    editor.selectedEntry = static_cast<std::uint8_t>(entry);
+    drawPalette(entry);
+}
+
+void runExtendedKey(EditorState& editor, std::uint8_t scan) {
+    switch (scan) {
+    case ScanCode::Up:
+        if (editor.cursorY > BoardTop) {
+            stepCursor(editor, 0, -CellSize);
+        }
+        break;
+    case ScanCode::Down:
+        if (editor.cursorY < CursorLowest) {
+            stepCursor(editor, 0, CellSize);
+        }
+        break;
+    case ScanCode::Left:
+        if (editor.cursorX > BoardLeft) {
+            stepCursor(editor, -CellSize, 0);
+        }
+        break;
+    case ScanCode::Right:
+        if (editor.cursorX < CursorRightmost) {
+            stepCursor(editor, CellSize, 0);
+        }
+        break;
+    case ScanCode::F1:
+        editorNewCabin(editor);
+        break;
+    case ScanCode::F2:
+        editorNextCabin(editor);
+        break;
+    case ScanCode::F3:
+        editorPreviousCabin(editor);
+        break;
+    case ScanCode::F4:
+        editorSaveAll(editor);
+        break;
+    case ScanCode::F5:
+        editorReadLevelSet(editor);
+        break;
+    case ScanCode::F6:
+        editorSaveLocked(editor);
+        break;
+    case ScanCode::F7:
+        editorTestPlay(editor);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+int cursorColumn(const EditorState& editor) {
+    return (editor.cursorX - BoardLeft) / CellSize + 1;
+}
+
+int cursorRow(const EditorState& editor) {
+    return (editor.cursorY - BoardTop) / CellSize + 1;
+}
+
+void drawEditorCursor(const EditorState& editor) {
+    putPicture(editor.cursorX, editor.cursorY, Pictures[Picture::Cursor], 1);
+}
+
+int palettePicture(int entry, int slot) {
+    const int shown = entry + slot - SelectedSlot;
+    if (slot == SelectedSlot) {
+        return entry;
+    }
+    if (slot < SelectedSlot) {
+        return shown >= 1 ? shown : Picture::Blank;
+    }
+    return shown <= HighestTile ? shown : Picture::Blank;
+}
+
+void drawPalette(int entry) {
+    for (int slot = 0; slot < PaletteSlots; ++slot) {
+        putPicture(PaletteX, PaletteTop + PaletteStep * slot, Pictures[palettePicture(entry, slot)],
+                   0);
+    }
+}
+
+void enterEditor(EditorState& editor) {
+    editor = EditorState{};
+    editor.savedFirstCabin = globals.FirstCabin;
+    editor.savedCabinCount = globals.CabinCount;
+    editor.savedCabinNumber = globals.CabinNumber;
+    editor.savedLevelSetName = globals.LevelSetName;
+    editor.savedReservedByte = globals.ReservedByte;
+
+    globals.CabinCount = 1;
+    newCabinList();
+    editor.editCabin = globals.FirstCabin;
+    globals.CabinNumber = 1;
+
+    clearMenuAndStatus();
+    setEditorTextStyle();
+    drawCabinLabel();
+    drawLegend();
+    setEditorTextStyle();
+    drawEntryOnePalette();
+    editor.cursorX = BoardLeft;
+    editor.cursorY = BoardTop;
+    editor.selectedEntry = 1;
+    drawText(100, 100, "<<");
+    drawEditorCursor(editor);
+    editor.leaving = false;
+}
+
+void runEditorKey(EditorState& editor) {
+    const std::uint8_t key = readKey();
+    switch (key) {
+    case KeyCode::Extended:
+        runExtendedKey(editor, readKey());
+        break;
+    case KeyCode::Esc:
+        editor.leaving = true;
+        break;
+    case KeyCode::Space:
+        placeSelectedEntry(editor);
+        break;
+    case PaletteDown:
+        selectEntry(editor, 1);
+        break;
+    case PaletteUp:
+        selectEntry(editor, -1);
+        break;
+    default:
+        break;
+    }
+}
+
+void leaveEditor(EditorState& editor) {
+    // The whole list goes, also the Empty cabin a level set of 0 cabins leaves behind.
+    releaseCabinList(globals.FirstCabin);
+    globals.FirstCabin = editor.savedFirstCabin;
+    globals.CabinCount = editor.savedCabinCount;
+    globals.CabinNumber = editor.savedCabinNumber;
+    globals.LevelSetName = editor.savedLevelSetName;
+    globals.ReservedByte = editor.savedReservedByte;
+    editor.editCabin = nullptr;
+}
+
+void runEditor() {
+    EditorState editor;
+    enterEditor(editor);
+    while (!editor.leaving) {
+        runEditorKey(editor);
+    }
+    leaveEditor(editor);
+}
+
+} // namespace kajuta

@@ -1,0 +1,195 @@
+// The editor's function keys: new, next and previous cabin, save, read, save locked and
+// test play, and the cabin label they share.
+#include "editor/editor.h"
+
+#include "dialogs/boxes.h"
+#include "dialogs/prompt.h"
+#include "files/level_set.h"
+#include "files/pictures.h"
+#include "game/screen_layout.h"
+#include "model/globals.h"
+#include "platform/graphics.h"
+#include "play/play_loop.h"
+
+#include <string>
+#include <string_view>
+
+namespace kajuta {
+
+using namespace EditorLayout;
+
+namespace {
+
+constexpr const char* LevelSetExtension = ".gra";
+
+void setWholeScreen() {
+    setViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1, false);
+}
+
+void setStrip(const PromptStrip& strip) {
+    setViewport(strip.x1, strip.y1, strip.x2, strip.y2, false);
+}
+
+void drawStripOutline() {
+    drawRectangle(0, 0, EditorStrip.outlineWidth, EditorStrip.outlineHeight);
+}
+
+// The name prompt in the strip that is the viewport.
+std::string promptForName() {
+    drawStripOutline();
+    drawText(EditorStrip.labelX, 0, NameLabel);
+    return promptText(NamePrompt);
+}
+
+std::string levelSetPath(std::string_view directory, const std::string& name) {
+    return std::string(directory) + name + LevelSetExtension;
+}
+
+// With the prompt strip as viewport: asks before an existing file is written over, then
+// clears the strip and leaves the whole screen as viewport. True when the file may be
+// written.
+bool confirmWrite(const std::string& name) {
+    bool doSave = true;
+    if (fileExists(levelSetPath("DANE\\", name))) {
+        setWholeScreen();
+        doSave = askYesNo(BoxX, BoxY, overwriteQuestionText(name)) == 'T';
+        setStrip(EditorStrip);
+    }
+    clearViewport();
+    setWholeScreen();
+    return doSave;
+}
+
+void writeAndReport(const std::string& name, bool locked, std::string_view code) {
+    const WriteResult result = writeLevelSet(name + LevelSetExtension, locked, code);
+    if (!result.written()) {
+        showMessage(BoxX, BoxY, result.message);
+    }
+}
+
+void redrawBoard(const EditorState& editor) {
+    clearPlayArea();
+    drawCabin(*editor.editCabin);
+}
+
+// The board after a read that went ahead or was refused: the list's first cabin, the
+// cursor on cell (1, 1).
+void showFirstCabin(EditorState& editor) {
+    editor.editCabin = globals.FirstCabin;
+    redrawBoard(editor);
+    globals.CabinNumber = 1;
+    drawCabinLabel();
+    editor.cursorX = BoardLeft;
+    editor.cursorY = BoardTop;
+    drawEditorCursor(editor);
+}
+
+void readNamedLevelSet(EditorState& editor, const std::string& name) {
+    setWholeScreen();
+    Cabin* const gameCurrentCabin = globals.CurrentCabin;
+    const LoadResult result = readLevelSet(name + LevelSetExtension, true);
+    globals.CurrentCabin = gameCurrentCabin;
+    if (result.outcome == LoadOutcome::Missing || result.outcome == LoadOutcome::Damaged) {
+        showMessage(BoxX, BoxY, result.message);
+        return;
+    }
+    // A set of 0 cabins leaves one Empty cabin; the editor counts it, so that what is
+    // built on it, and on cabins added after it, is what F4 and F6 write.
+    if (result.loaded() && globals.CabinCount == 0) {
+        globals.CabinCount = 1;
+    }
+    showFirstCabin(editor);
+}
+
+} // namespace
+
+void drawCabinLabel() {
+    setViewport(LabelX, LabelY, 500, 400, false);
+    clearViewport();
+    setWholeScreen();
+    drawText(LabelX, LabelY, "Kajuta : " + numberToText(globals.CabinNumber));
+}
+
+void editorNewCabin(EditorState& editor) {
+    if (globals.CabinCount >= MostCabins) {
+        return;
+    }
+    ++globals.CabinCount;
+    globals.CabinNumber = globals.CabinCount;
+    clearPlayArea();
+    drawCabinLabel();
+    drawEditorCursor(editor);
+    editor.editCabin = appendCabin();
+}
+
+void editorNextCabin(EditorState& editor) {
+    if (globals.CabinCount <= globals.CabinNumber) {
+        return;
+    }
+    ++globals.CabinNumber;
+    clearPlayArea();
+    drawCabinLabel();
+    editor.editCabin = editor.editCabin->next;
+    drawCabin(*editor.editCabin);
+    drawEditorCursor(editor);
+}
+
+void editorPreviousCabin(EditorState& editor) {
+    if (globals.CabinNumber <= 1) {
+        return;
+    }
+    --globals.CabinNumber;
+    clearPlayArea();
+    drawCabinLabel();
+    editor.editCabin = editor.editCabin->prev;
+    drawCabin(*editor.editCabin);
+    drawEditorCursor(editor);
+}
+
+void editorSaveAll(EditorState&) {
+    setStrip(EditorStrip);
+    const std::string name = promptForName();
+    if (confirmWrite(name)) {
+        writeAndReport(name, false, "");
+    }
+}
+
+void editorReadLevelSet(EditorState& editor) {
+    setStrip(EditorLoadStrip);
+    const std::string name = promptForName();
+    if (fileExists(levelSetPath("Dane\\", name))) {
+        readNamedLevelSet(editor, name);
+    } else {
+        setWholeScreen();
+        showMessage(BoxX, BoxY, levelSetMissingText(name));
+    }
+    setStrip(EditorStrip);
+    clearViewport();
+    setWholeScreen();
+}
+
+void editorSaveLocked(EditorState&) {
+    setStrip(EditorStrip);
+    const std::string name = promptForName();
+    clearViewport();
+    drawText(EditorStrip.labelX, 0, CodeLabel);
+    drawStripOutline();
+    const std::string code = promptText(EditorCodePrompt);
+    if (confirmWrite(name)) {
+        writeAndReport(name, true, code);
+    }
+}
+
+void editorTestPlay(EditorState& editor) {
+    globals.NextBonusCabin = 1;
+    spiralWipe();
+    playCabin(*editor.editCabin, false);
+    setWholeScreen();
+    setTextStyle(1, 0, 3);
+    setTextAlign(HorizontalAlign::Left, VerticalAlign::Top);
+    setColor(15);
+    redrawBoard(editor);
+    drawEditorCursor(editor);
+}
+
+} // namespace kajuta
