@@ -160,7 +160,8 @@ TEST_F(EditorTest, EnteringDrawsLabelLegendPaletteAndCursor) {
         EXPECT_EQ(pictureAt(PaletteX, PaletteTop + PaletteStep * slot), slot - 2) << slot;
     }
     EXPECT_EQ(pictureUnderCursor(180, 20), ClearCell);
-    EXPECT_EQ(getTextSettings(), (TextSettings{1, 0, 3, HorizontalAlign::Left, VerticalAlign::Top}));
+    EXPECT_EQ(getTextSettings(),
+              (TextSettings{1, 0, 3, HorizontalAlign::Left, VerticalAlign::Top}));
     EXPECT_EQ(getColor(), 15);
     EXPECT_EQ(getViewport(), Viewport{});
 }
@@ -215,8 +216,8 @@ TEST_F(EditorTest, CursorStepsAndStopsAtEveryEdge) {
         int column, row;
         bool changesScreen;
     } steps[] = {
-        {"Up", 1, 1, false},    {"Left", 1, 1, false},   {"Right", 2, 1, true},
-        {"Down", 2, 2, true},   {"Left Up", 1, 1, true}, {"Home PgDn F8 F12 x", 1, 1, false},
+        {"Up", 1, 1, false},  {"Left", 1, 1, false},   {"Right", 2, 1, true},
+        {"Down", 2, 2, true}, {"Left Up", 1, 1, true}, {"Home PgDn F8 F12 x", 1, 1, false},
     };
     for (const auto& step : steps) {
         const Framebuffer before = framebuffer();
