@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <functional>
 
 namespace kajuta::test {
 namespace {
@@ -71,12 +72,7 @@ std::string typed(const std::string& text) {
 }
 
 std::string saveAs(const std::string& name) {
-    return "F4 " + typed(name);
-}
-
-Bytes dataFile(const GameDir& game, const std::string& name) {
-    const fs::path file = game.path() / "DANE" / name;
-    return fs::exists(file) ? readBytes(file) : Bytes{};
+    return "\nF4 " + typed(name);
 }
 
 // The header characters, unscrambled.
@@ -93,12 +89,12 @@ std::string storedCode(const Bytes& file) {
     return std::string(header.begin() + 4, header.begin() + 4 + header[3]);
 }
 
-std::uint8_t morviReservedByte(const GameDir& game) {
-    return dataFile(game, "morvi.gra").at(12);
+std::uint8_t morviReservedByte() {
+    return readBytes(fs::path(KAJUTA_GAME_DIR) / "DANE" / "morvi.gra").at(12);
 }
 
 // What a file of these grids must hold byte for byte, with the open header.
-Bytes openLevelSet(const GameDir& game, const std::vector<CabinGrid>& grids) {
+Bytes openLevelSet(const std::vector<CabinGrid>& grids) {
     Bytes bytes = {10};
     const std::string header = std::string("NIE") + char(6) + "MorviK";
     LevelSetHeader scrambled{};
@@ -106,38 +102,49 @@ Bytes openLevelSet(const GameDir& game, const std::vector<CabinGrid>& grids) {
     scrambleHeader(scrambled);
     bytes.insert(bytes.end(), scrambled.begin(), scrambled.end());
     bytes.push_back(static_cast<std::uint8_t>(grids.size()));
-    bytes.push_back(morviReservedByte(game));
+    bytes.push_back(morviReservedByte());
     for (const CabinGrid& grid : grids) {
         bytes.insert(bytes.end(), grid.bytes.begin(), grid.bytes.end());
     }
     return bytes;
 }
 
-std::vector<CabinGrid> gridsOf(const Bytes& file) {
-    std::vector<CabinGrid> grids;
-    for (std::size_t at = LevelSetPrefixBytes; at + GridBytes <= file.size(); at += GridBytes) {
-        CabinGrid grid;
-        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), GridBytes, grid.bytes.begin());
-        grids.push_back(grid);
+using Prepare = std::function<void(const fs::path& dataDirectory)>;
+
+// One run of the program in a game directory of its own: to the menu, into the editor and
+// through `script`. Every run ends in a read with no key left; its last screen and the
+// files it wrote stay to be looked at.
+class EditorRun {
+  public:
+    explicit EditorRun(const std::string& script, const Prepare& prepare = {},
+                       const std::string& prefix = ToMenu + ToEditor) {
+        if (prepare) {
+            prepare(game_.path() / "DANE");
+        }
+        run_ = runProgram(game_.path(), prefix + script, "--linger 100000 --screenshot shot.png");
+        EXPECT_EQ(run_.exitCode, 0) << run_.output;
+        screen_ = readPng(game_.path() / "shot.png");
+        EXPECT_EQ(screen_.width, 640);
     }
-    return grids;
-}
+    const ScreenImage& screen() const { return screen_; }
+    const std::vector<std::uint8_t>& pixels() const { return screen_.rgb; }
+    // The file DANE\name; empty when there is none.
+    Bytes file(const std::string& name) const {
+        const fs::path path = game_.path() / "DANE" / name;
+        return fs::is_regular_file(path) ? readBytes(path) : Bytes{};
+    }
+    const fs::path& dir() const { return game_.path(); }
 
-// Runs the program into the editor with `script` and leaves its last screen in `shot`.
-// Every run ends in a read with no key left.
-RunResult runEditorScript(const GameDir& game, const std::string& script,
-                          const std::string& shot = "") {
-    const std::string arguments =
-        "--linger 100000" + (shot.empty() ? std::string() : " --screenshot " + shot);
-    RunResult run = runProgram(game.path(), ToMenu + ToEditor + script, arguments);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    return run;
-}
+  private:
+    GameDir game_;
+    RunResult run_;
+    ScreenImage screen_;
+};
 
-ScreenImage shotOf(const GameDir& game, const std::string& shot) {
-    ScreenImage image = readPng(game.path() / shot);
-    EXPECT_EQ(image.width, 640) << shot;
-    return image;
+Prepare withFile(const std::string& name, const Bytes& bytes) {
+    return [name, bytes](const fs::path& data) {
+        writeText(data / name, std::string(bytes.begin(), bytes.end()));
+    };
 }
 
 bool sameRegion(const ScreenImage& a, const ScreenImage& b, int x1, int y1, int x2, int y2) {
@@ -167,7 +174,7 @@ bool promptBoxClear(const ScreenImage& image) {
     return !anyColourIn(image, 180, 400, 630, 439, 15);
 }
 
-// The body of a message or question box at (150, 150) is on the screen.
+// The frame of a message or question box at (150, 150) is on the screen.
 bool boxShown(const ScreenImage& image) {
     return colourAt(image, 143, 143) == 15 && colourAt(image, 150, 150) == 15 &&
            colourAt(image, 144, 144) == 8;
@@ -180,52 +187,49 @@ const std::vector<Placement> EveryTile = {
     {4, 4, 21}, {12, 7, 21},  {12, 7, 5},   {2, 1, 20},
 };
 
-TEST(EditorProgramTest, TilesPlacedOneByOneAreStoredAtTheirGridOffsets) {
-    GameDir game;
-    PlacementScript keys;
-    runEditorScript(game, keys.place(EveryTile) + saveAs("one"));
+CabinGrid gridOf(const std::vector<Placement>& placements) {
     CabinGrid grid;
-    apply(grid, EveryTile);
-    const Bytes file = dataFile(game, "one.gra");
+    apply(grid, placements);
+    return grid;
+}
+
+TEST(EditorProgramTest, TilesPlacedOneByOneAreStoredAtTheirGridOffsets) {
+    PlacementScript keys;
+    const EditorRun run(keys.place(EveryTile) + saveAs("one"));
+    const Bytes file = run.file("one.gra");
     ASSERT_EQ(file.size(), 13u + 308u);
-    EXPECT_EQ(file, openLevelSet(game, {grid}));
+    EXPECT_EQ(file, openLevelSet({gridOf(EveryTile)}));
     EXPECT_EQ(file[13 + 14 * (22 - 1) + (14 - 1)], Vial) << "cell (22, 14) is the last byte";
     EXPECT_EQ(file[13 + 14 * (2 - 1) + (1 - 1)], BrittleWall);
     EXPECT_EQ(file[13 + 14 * (4 - 1) + (4 - 1)], Empty) << "erased";
+    EXPECT_TRUE(promptBoxClear(run.screen()));
 }
 
 TEST(EditorProgramTest, CabinsAreStoredInListOrderWhereverTheyWereAdded) {
-    GameDir game;
     // Five cabins with a tile each, then F1 with cabin 2 on display: it becomes cabin 6.
-    std::vector<CabinGrid> grids(6);
+    std::vector<CabinGrid> grids;
     std::string script;
     PlacementScript keys;
-    for (int n = 0; n < 5; ++n) {
-        const std::vector<Placement> tile = {{n + 1, n + 1, n + 1}};
-        apply(grids[static_cast<std::size_t>(n)], tile);
-        script += keys.place(tile) + (n < 4 ? "F1\n" : "");
+    for (int n = 1; n <= 5; ++n) {
+        const std::vector<Placement> tile = {{n, n, n}};
+        grids.push_back(gridOf(tile));
+        script += keys.place(tile) + (n < 5 ? "F1\n" : "");
     }
     script += "F3 F3 F3\n";
-    runEditorScript(game, script + saveAs("five"));
     const std::vector<Placement> sixth = {{22, 14, 20}};
-    apply(grids[5], sixth);
-    runEditorScript(game, script + "F1 F2\n" + keys.place(sixth) + saveAs("six"));
-    EXPECT_EQ(dataFile(game, "five.gra"), openLevelSet(game, {grids.begin(), grids.begin() + 5}));
-    EXPECT_EQ(dataFile(game, "six.gra"), openLevelSet(game, grids));
-    // Three cabins: F1 twice. F2 on the last and F3 on the first change nothing.
+    grids.push_back(gridOf(sixth));
+    EXPECT_EQ(EditorRun(script + saveAs("five")).file("five.gra"),
+              openLevelSet({grids.begin(), grids.begin() + 5}));
+    EXPECT_EQ(EditorRun(script + "F1 F2\n" + keys.place(sixth) + saveAs("six")).file("six.gra"),
+              openLevelSet(grids));
+}
+
+TEST(EditorProgramTest, NextOnTheLastAndPreviousOnTheFirstChangeNothing) {
     const std::string three = "Space F1 Right Space F1 Right Right Space\n";
-    runEditorScript(game, three, "last.png");
-    runEditorScript(game, three + "F2", "last-f2.png");
-    runEditorScript(game, three + "F3 F3", "first.png");
-    runEditorScript(game, three + "F3 F3 F3 F3", "first-f3.png");
-    runEditorScript(game, three + saveAs("three"));
-    EXPECT_EQ(shotOf(game, "last.png").rgb, shotOf(game, "last-f2.png").rgb);
-    EXPECT_EQ(shotOf(game, "first.png").rgb, shotOf(game, "first-f3.png").rgb);
-    CabinGrid a, b, c;
-    apply(a, {{1, 1, 1}});
-    apply(b, {{2, 1, 1}});
-    apply(c, {{4, 1, 1}});
-    EXPECT_EQ(dataFile(game, "three.gra"), openLevelSet(game, {a, b, c}));
+    EXPECT_EQ(EditorRun(three).pixels(), EditorRun(three + "F2").pixels());
+    EXPECT_EQ(EditorRun(three + "F3 F3").pixels(), EditorRun(three + "F3 F3 F3 F3").pixels());
+    EXPECT_EQ(EditorRun(three + "F3 F2 F2 F2 F3 F3 F3" + saveAs("three")).file("three.gra"),
+              openLevelSet({gridOf({{1, 1, 1}}), gridOf({{2, 1, 1}}), gridOf({{4, 1, 1}})}));
 }
 
 TEST(EditorProgramTest, LockedSetsAndTheirCodes) {
@@ -239,69 +243,61 @@ TEST(EditorProgramTest, LockedSetsAndTheirCodes) {
     } cases[] = {
         {"right code", "\"abc\" Enter", "abc", "\"abc\" Enter", true},
         {"wrong code", "\"abc\" Enter", "abc", "\"abd\" Enter", false},
+        {"case matters", "\"abc\" Enter", "abc", "\"ABC\" Enter", false},
         {"empty code", "Enter", "", "Enter", true},
         {"seventh character", "\"abcdefg\" Enter", "abcdef", "\"abcdef\" Enter", true},
         {"backspace after six", "\"abcdefg\" Backspace x Enter", "abcdex", "\"abcdex\" Enter",
          true},
         {"extended key", "a Up b Enter", "aHb", "\"aHb\" Enter", true},
     };
+    // Either way the first cabin is on display, label 1, with the cursor on cell (1, 1).
+    const EditorRun firstCabin(build + "F6 " + typed("locked") + "Enter\nF3 Left");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        GameDir game;
         // Saved with two cabins; then a third is added, so that a load shows in the count.
         const std::string saved = build + "F6 " + typed("locked") + c.codeKeys + "\n";
-        const std::string after = "F1 Space\nF5 " + typed("locked") + c.readerKeys + "\n";
-        runEditorScript(game, saved + after, "read.png");
-        const Bytes locked = dataFile(game, "locked.gra");
+        const std::string read = "F1 Space\nF5 " + typed("locked") + c.readerKeys + "\n";
+        const EditorRun run(saved + read + saveAs("check"));
+        const Bytes locked = run.file("locked.gra");
         ASSERT_EQ(locked.size(), 13u + 2 * 308u);
         EXPECT_EQ(storedCode(locked), c.storedCode);
-        runEditorScript(game, saved + after + saveAs("check"));
-        const Bytes check = dataFile(game, "check.gra");
+        const Bytes open = openLevelSet({gridOf({{1, 1, 1}}), gridOf({{2, 1, 1}})});
+        EXPECT_TRUE(std::equal(locked.begin() + 11, locked.end(), open.begin() + 11))
+            << "count, reserved byte and grids as in an open set";
+        const Bytes check = run.file("check.gra");
         ASSERT_FALSE(check.empty());
         EXPECT_EQ(check[11], c.loads ? 2 : 3);
-        const ScreenImage read = shotOf(game, "read.png");
-        EXPECT_TRUE(promptBoxClear(read));
-        // Either way the first cabin is on display, label 1, with the cursor on cell (1, 1).
-        runEditorScript(game, saved + "F3 Left", "first.png");
-        EXPECT_EQ(read.rgb, shotOf(game, "first.png").rgb);
+        EXPECT_EQ(EditorRun(saved + read).pixels(), firstCabin.pixels());
     }
 }
 
 TEST(EditorProgramTest, CodePromptShowsAtMostSixAsterisks) {
-    GameDir game;
-    runEditorScript(game, "F6 " + typed("x") + "\"abcdefg\"", "seven.png");
-    runEditorScript(game, "F6 " + typed("x") + "\"abcdef\"", "six.png");
-    runEditorScript(game, "F6 " + typed("x") + "\"abcde\"", "five.png");
-    const ScreenImage seven = shotOf(game, "seven.png");
-    EXPECT_EQ(seven.rgb, shotOf(game, "six.png").rgb) << "the seventh is not echoed";
-    EXPECT_NE(seven.rgb, shotOf(game, "five.png").rgb);
-    EXPECT_TRUE(anyColourIn(seven, 185, 402, 300, 428, 15)) << "Podaj kod:";
-    EXPECT_FALSE(anyColourIn(seven, 180 + 170 + 6 * 15, 401, 615, 429, 15));
+    const EditorRun seven("F6 " + typed("x") + "\"abcdefg\"");
+    EXPECT_EQ(seven.pixels(), EditorRun("F6 " + typed("x") + "\"abcdef\"").pixels())
+        << "the seventh is not echoed";
+    EXPECT_NE(seven.pixels(), EditorRun("F6 " + typed("x") + "\"abcde\"").pixels());
+    EXPECT_EQ(seven.pixels(), EditorRun("F6 " + typed("x") + "\"abcdefg\" Backspace f").pixels())
+        << "Backspace after six still erases the last asterisk";
+    EXPECT_TRUE(anyColourIn(seven.screen(), 185, 402, 300, 428, 15)) << "Podaj kod:";
+    EXPECT_FALSE(anyColourIn(seven.screen(), 180 + 170 + 6 * 15, 401, 615, 429, 15));
 }
 
 TEST(EditorProgramTest, ExistingNameIsWrittenOnlyAfterT) {
+    const Bytes one = openLevelSet({gridOf({{1, 1, 1}})});
+    const Bytes two = openLevelSet({gridOf({{1, 1, 1}, {2, 1, 1}})});
+    const std::string build = "Space Right Space";
+    const EditorRun asking(build + saveAs("same"), withFile("same.gra", one));
+    EXPECT_TRUE(boxShown(asking.screen()));
+    const EditorRun plain(build + saveAs("other"));
     for (const char* answer : {"N", "n", "T", "t"}) {
         SCOPED_TRACE(answer);
-        GameDir game;
         const bool overwrite = answer[0] == 'T' || answer[0] == 't';
-        const std::string first = "Space" + saveAs("same");
         // The question ignores other keys: Enter, Esc, F1 and a letter.
-        const std::string second =
-            "Right Space" + saveAs("same") + "Enter Esc F1 y " + answer + "\n";
-        runEditorScript(game, first);
-        const Bytes before = dataFile(game, "same.gra");
-        runEditorScript(game, first + second, "asked.png");
-        runEditorScript(game, first + "Right Space", "plain.png");
-        CabinGrid one, two;
-        apply(one, {{1, 1, 1}});
-        apply(two, {{1, 1, 1}, {2, 1, 1}});
-        EXPECT_EQ(before, openLevelSet(game, {one}));
-        EXPECT_EQ(dataFile(game, "same.gra"), openLevelSet(game, {overwrite ? two : one}));
-        const ScreenImage asked = shotOf(game, "asked.png");
-        EXPECT_TRUE(promptBoxClear(asked));
-        EXPECT_EQ(asked.rgb, shotOf(game, "plain.png").rgb) << "box and prompt gone";
-        runEditorScript(game, first + "Right Space" + saveAs("same"), "question.png");
-        EXPECT_TRUE(boxShown(shotOf(game, "question.png")));
+        const EditorRun run(build + saveAs("same") + "Enter Esc F1 y " + answer,
+                            withFile("same.gra", one));
+        EXPECT_EQ(run.file("same.gra"), overwrite ? two : one);
+        EXPECT_TRUE(promptBoxClear(run.screen()));
+        EXPECT_EQ(run.pixels(), plain.pixels()) << "box and prompt gone";
     }
 }
 
@@ -321,114 +317,104 @@ TEST(EditorProgramTest, TestPlayEndsWithTheSameBoardAndCursor) {
         {"solved", "Down Down Up Up Left"},
         {"steps then Esc", "Down Right Esc"},
     };
-    GameDir game;
-    runEditorScript(game, build, "before.png");
-    const ScreenImage before = shotOf(game, "before.png");
+    const EditorRun before(build);
     for (const auto& ending : endings) {
         SCOPED_TRACE(ending.label);
-        runEditorScript(game, build + "F7\n" + ending.play + "\n" + saveAs("after"), "after.png");
-        EXPECT_EQ(shotOf(game, "after.png").rgb, before.rgb);
-        EXPECT_EQ(dataFile(game, "after.gra"), dataFile(game, "before.gra"));
+        const EditorRun after(build + "F7\n" + ending.play + "\n" + saveAs("after"));
+        EXPECT_EQ(after.pixels(), before.pixels());
+        EXPECT_EQ(after.file("after.gra"), before.file("before.gra"));
     }
     // In play the Start cell is Empty and the player figure stands one cell lower.
-    runEditorScript(game, build + "F7 Down", "playing.png");
-    const ScreenImage playing = shotOf(game, "playing.png");
+    const EditorRun playing(build + "F7 Down");
+    EXPECT_TRUE(sameRegion(playing.screen(), before.screen(), 260, 60, 279, 79));
     for (int dx = 0; dx < 20; ++dx) {
         for (int dy = 0; dy < 20; ++dy) {
-            ASSERT_EQ(colourAt(playing, 260 + dx, 40 + dy), colourAt(before, 260 + dx, 20 + dy));
-            ASSERT_EQ(colourAt(playing, 260 + dx, 20 + dy), 0);
+            ASSERT_EQ(colourAt(playing.screen(), 260 + dx, 40 + dy),
+                      colourAt(before.screen(), 260 + dx, 20 + dy));
+            ASSERT_EQ(colourAt(playing.screen(), 260 + dx, 20 + dy), 0);
         }
     }
 }
 
 TEST(EditorProgramTest, AfterEscStartPlaysTheGamesOwnLevelSet) {
-    GameDir game;
     PlacementScript keys;
     const std::string editing =
         keys.place(EveryTile) + "F1 Space F1 F3 Space" + saveAs("mine") + "Esc\n";
-    runEditorScript(game, editing, "menu.png");
-    runEditorScript(game, editing + "Enter", "start.png");
-    runEditorScript(game, "Esc", "fresh-menu.png");
-    runProgram(game.path(), ToMenu + "Enter", "--screenshot fresh-start.png");
-    EXPECT_EQ(shotOf(game, "menu.png").rgb, shotOf(game, "fresh-menu.png").rgb);
-    EXPECT_EQ(shotOf(game, "start.png").rgb, shotOf(game, "fresh-start.png").rgb);
-    EXPECT_NE(shotOf(game, "start.png").rgb, shotOf(game, "menu.png").rgb);
-    // F5 of another set inside the editor does not stay behind either.
-    runEditorScript(game, "F5 " + typed("mine") + "Esc Enter", "start-after-read.png");
-    EXPECT_EQ(shotOf(game, "start-after-read.png").rgb, shotOf(game, "fresh-start.png").rgb);
+    const EditorRun menu(editing);
+    const EditorRun start(editing + "Enter");
+    const EditorRun freshStart("Enter", {}, ToMenu);
+    EXPECT_EQ(menu.pixels(), EditorRun("Esc").pixels());
+    EXPECT_EQ(start.pixels(), freshStart.pixels());
+    EXPECT_NE(start.pixels(), menu.pixels());
+    // A level set read with F5 inside the editor does not stay behind either.
+    const EditorRun afterRead("F5 " + typed("mine") + "Esc Enter",
+                              withFile("mine.gra", openLevelSet({gridOf(EveryTile)})));
+    EXPECT_EQ(afterRead.pixels(), freshStart.pixels());
 }
 
 TEST(EditorProgramTest, ReadingAnotherSetShowsItsFirstCabin) {
-    GameDir game;
+    // Cabin 2 holds a brittle wall at (2, 1).
+    const Prepare set =
+        withFile("set.gra", openLevelSet({gridOf(EveryTile), gridOf({{2, 1, BrittleWall}})}));
+    const EditorRun read("Right Down a Space q\nF5 " + typed("set"), set);
     PlacementScript keys;
-    runEditorScript(game, keys.place(EveryTile) + "F1 Space" + saveAs("set"));
-    // A fresh editor reads it: cabin 1 with every tile, cursor on (1, 1), label 1.
-    runEditorScript(game, "F5 " + typed("set"), "read.png");
-    PlacementScript again;
-    runEditorScript(game, again.place(EveryTile) + "Left", "built.png");
-    const ScreenImage read = shotOf(game, "read.png");
-    const ScreenImage built = shotOf(game, "built.png");
-    EXPECT_TRUE(sameRegion(read, built, 180, 20, 619, 299)) << "the board and the cursor";
-    EXPECT_TRUE(sameRegion(read, built, 160, 330, 500, 400)) << "Kajuta : 1";
-    EXPECT_TRUE(promptBoxClear(read));
-    // Cabin 2 was saved with a brittle wall at (2, 1); a wall now goes over it.
-    runEditorScript(game, "F5 " + typed("set") + "F2 F2 Right Space" + saveAs("more"));
-    CabinGrid first, second;
-    apply(first, EveryTile);
-    apply(second, {{2, 1, 1}});
-    EXPECT_EQ(dataFile(game, "more.gra"), openLevelSet(game, {first, second}));
+    const EditorRun built(keys.place(EveryTile) + "Left");
+    EXPECT_TRUE(sameRegion(read.screen(), built.screen(), 180, 20, 619, 299))
+        << "the board, and the cursor on cell (1, 1)";
+    EXPECT_TRUE(sameRegion(read.screen(), built.screen(), 160, 330, 500, 400)) << "Kajuta : 1";
+    EXPECT_TRUE(promptBoxClear(read.screen()));
+    const EditorRun more("F5 " + typed("set") + "F2 F2 Right Space" + saveAs("more"), set);
+    EXPECT_EQ(more.file("more.gra"), openLevelSet({gridOf(EveryTile), gridOf({{2, 1, Wall}})}));
 }
 
 TEST(EditorProgramTest, MissingOrDamagedFileChangesNothing) {
-    GameDir game;
     // A file that says 3 cabins but holds one.
-    Bytes damaged = openLevelSet(game, {CabinGrid{}});
+    Bytes damaged = openLevelSet({CabinGrid{}});
     damaged[11] = 3;
-    fs::path bad = game.path() / "DANE" / "bad.gra";
-    std::string text(damaged.begin(), damaged.end());
-    writeText(bad, text);
+    const Prepare bad = withFile("bad.gra", damaged);
     const std::string build = "Space F1 Right Space Down Down\n" + saveAs("first");
-    runEditorScript(game, build, "before.png");
+    const EditorRun before(build, bad);
+    const Bytes expected = openLevelSet({gridOf({{1, 1, 1}}), gridOf({{2, 1, 1}})});
     for (const char* name : {"bad", "nosuch", "../DANE/bad", "DANE\\bad"}) {
         SCOPED_TRACE(name);
-        runEditorScript(game, build + "F5 " + typed(name), "box.png");
-        EXPECT_TRUE(boxShown(shotOf(game, "box.png")));
-        runEditorScript(game, build + "F5 " + typed(name) + "x" + saveAs("out"), "after.png");
-        EXPECT_EQ(shotOf(game, "after.png").rgb, shotOf(game, "before.png").rgb);
-        CabinGrid a, b;
-        apply(a, {{1, 1, 1}});
-        apply(b, {{2, 1, 1}});
-        EXPECT_EQ(dataFile(game, "out.gra"), openLevelSet(game, {a, b}));
+        EXPECT_TRUE(boxShown(EditorRun(build + "F5 " + typed(name), bad).screen()));
+        const EditorRun after(build + "F5 " + typed(name) + "x" + saveAs("out"), bad);
+        // The board with its cursor, the label and the palette are as they were. (A "/"
+        // typed at the prompt reaches a row above the prompt box, which stays.)
+        EXPECT_TRUE(sameRegion(after.screen(), before.screen(), 180, 20, 619, 299));
+        EXPECT_TRUE(sameRegion(after.screen(), before.screen(), 160, 330, 500, 390));
+        EXPECT_TRUE(sameRegion(after.screen(), before.screen(), 60, 17, 79, 216));
+        EXPECT_EQ(after.file("out.gra"), expected);
     }
 }
 
 TEST(EditorProgramTest, NamesOutsideTheDataDirectoryAreRefused) {
+    const auto entries = [](const fs::path& dir) {
+        return std::distance(fs::recursive_directory_iterator(dir),
+                             fs::recursive_directory_iterator());
+    };
     for (const char* name : {"../escape", "..\\escape", "sub/escape", ".."}) {
         SCOPED_TRACE(name);
-        GameDir game;
-        const auto before = std::distance(fs::recursive_directory_iterator(game.path()),
-                                          fs::recursive_directory_iterator());
-        runEditorScript(game, "Space F4 " + typed(name), "box.png");
-        EXPECT_TRUE(boxShown(shotOf(game, "box.png")));
-        fs::remove(game.path() / "box.png");
-        runEditorScript(game, "Space F6 " + typed(name) + "\"k\" Enter x");
-        const auto after = std::distance(fs::recursive_directory_iterator(game.path()),
-                                         fs::recursive_directory_iterator());
-        EXPECT_EQ(after, before) << "no file was made anywhere";
+        const EditorRun save("Space F4 " + typed(name));
+        EXPECT_TRUE(boxShown(save.screen()));
+        const EditorRun locked("Space F6 " + typed(name) + "\"k\" Enter");
+        EXPECT_TRUE(boxShown(locked.screen()));
+        // Only what the game directory holds, and the screenshot.
+        EXPECT_EQ(entries(save.dir()), entries(KAJUTA_GAME_DIR) + 1);
+        EXPECT_EQ(entries(locked.dir()), entries(KAJUTA_GAME_DIR) + 1);
     }
 }
 
 TEST(EditorProgramTest, FailedWriteShowsTheBoxAndLosesNothing) {
-    GameDir game;
-    fs::create_directory(game.path() / "DANE" / "taken.gra");
+    const Prepare taken = [](const fs::path& data) { fs::create_directory(data / "taken.gra"); };
     const std::string build = "Space F1 Right Space\n";
-    runEditorScript(game, build + saveAs("taken") + "T", "box.png");
-    EXPECT_TRUE(boxShown(shotOf(game, "box.png")));
-    runEditorScript(game, build + saveAs("taken") + "T x" + saveAs("kept"), "after.png");
-    runEditorScript(game, build + saveAs("plain"), "plain.png");
-    EXPECT_EQ(shotOf(game, "after.png").rgb, shotOf(game, "plain.png").rgb);
-    EXPECT_EQ(dataFile(game, "kept.gra"), dataFile(game, "plain.gra"));
-    EXPECT_TRUE(fs::is_directory(game.path() / "DANE" / "taken.gra"));
+    EXPECT_TRUE(boxShown(EditorRun(build + saveAs("taken") + "T", taken).screen()));
+    const EditorRun after(build + saveAs("taken") + "T x" + saveAs("kept"), taken);
+    const EditorRun plain(build + saveAs("kept"));
+    EXPECT_EQ(after.pixels(), plain.pixels());
+    EXPECT_EQ(after.file("kept.gra"), plain.file("kept.gra"));
+    EXPECT_FALSE(plain.file("kept.gra").empty());
+    EXPECT_TRUE(fs::is_directory(after.dir() / "DANE" / "taken.gra"));
 }
 
 TEST(EditorProgramTest, WriteStoppedByTheFileSizeLimitLeavesTheOldFileWhole) {
@@ -444,13 +430,10 @@ TEST(EditorProgramTest, WriteStoppedByTheFileSizeLimitLeavesTheOldFileWhole) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "no run-time error";
     EXPECT_EQ(readBytes(old), before);
-    int entries = 0;
-    for (const auto& entry : fs::directory_iterator(game.path() / "DANE")) {
-        entries += entry.path().filename() == "old.gra" ? 0 : 1;
-    }
-    EXPECT_EQ(entries,
-              static_cast<int>(std::distance(fs::directory_iterator(KAJUTA_GAME_DIR "/DANE"),
-                                             fs::directory_iterator())))
+    const auto entries = [](const fs::path& dir) {
+        return std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+    };
+    EXPECT_EQ(entries(game.path() / "DANE"), entries(fs::path(KAJUTA_GAME_DIR) / "DANE") + 1)
         << "no temporary file left behind";
 }
 

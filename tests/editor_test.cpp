@@ -266,7 +266,7 @@ TEST_F(EditorTest, SpacePlacesEveryEntryAndTheEraseToolClears) {
     CabinGrid expected;
     for (int column = 1; column <= 20; ++column) {
         expected.bytes[static_cast<std::size_t>(gridOffset(column, 1))] =
-            column == 3 ? Empty : static_cast<TileCode>(column);
+            static_cast<TileCode>(column == 3 ? Empty : column);
     }
     EXPECT_EQ(editor.editCabin->cells, expected);
 }
