@@ -367,6 +367,26 @@ TEST(EditorProgramTest, ReadingAnotherSetShowsItsFirstCabin) {
     EXPECT_EQ(more.file("more.gra"), openLevelSet({gridOf(EveryTile), gridOf({{2, 1, Wall}})}));
 }
 
+TEST(EditorProgramTest, ForeignMarkerIsRefusedWithoutAskingForACode) {
+    Bytes foreign = openLevelSet({gridOf({{5, 5, Vial}})});
+    LevelSetHeader header{'X', 'Y', 'Z', 6, 'M', 'o', 'r', 'v', 'i', 'K'};
+    scrambleHeader(header);
+    std::copy(header.begin(), header.end(), foreign.begin() + 1);
+    // No code box: the keys after the name go to the editor and place a wall at (2, 1).
+    const std::string build = "Space F1 Right Space\n";
+    const EditorRun run(build + "F5 " + typed("foreign") + "Right Space" + saveAs("out"),
+                        withFile("foreign.gra", foreign));
+    EXPECT_EQ(run.file("out.gra"),
+              openLevelSet({gridOf({{1, 1, 1}, {2, 1, 1}}), gridOf({{2, 1, 1}})}));
+}
+
+TEST(EditorProgramTest, LevelSetOfNoCabinsCountsItsEmptyCabin) {
+    Bytes none = openLevelSet({});
+    const EditorRun run("Space F5 " + typed("none") + "Right Space F1 Space" + saveAs("out"),
+                        withFile("none.gra", none));
+    EXPECT_EQ(run.file("out.gra"), openLevelSet({gridOf({{2, 1, 1}}), gridOf({{2, 1, 1}})}));
+}
+
 TEST(EditorProgramTest, MissingOrDamagedFileChangesNothing) {
     // A file that says 3 cabins but holds one.
     Bytes damaged = openLevelSet({CabinGrid{}});
