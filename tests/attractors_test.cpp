@@ -1,0 +1,111 @@
+#include "play/attractors.h"
+
+#include "mechanics_test_support.h"
+
+namespace kajuta::test {
+namespace {
+
+class AttractorsTest : public MechanicsTest {};
+
+struct PullCase {
+    const char* what;
+    std::vector<std::string> rows;
+    int endX, endY;
+    bool held;
+};
+
+// A player held by an attractor ends next to it with mayMove and the scan flags cleared,
+// after 100 ms per cell it was pulled over; a free player stays with every flag set.
+TEST_F(AttractorsTest, PullsTowardsTheNearestOpenAttractor) {
+    const std::vector<PullCase> cases = {
+        {"right", {"@....>"}, 5, 1, true},
+        {"left", {"<......@"}, 2, 1, true},
+        {"down", {"@", ".", ".", "v"}, 1, 3, true},
+        {"up", {"", "..^", "", "", "", "", "..@"}, 3, 3, true},
+        {"already next to it", {"@>"}, 1, 1, true},
+        {"facing away, right side", {"@...<"}, 1, 1, false},
+        {"facing away, left side", {">...@"}, 5, 1, false},
+        {"facing away, below", {"v", ".", "@"}, 1, 3, false},
+        {"facing away, above", {"@", "^"}, 1, 1, false},
+        {"a vial between", {"@..o.>"}, 1, 1, false},
+        {"a pipe piece between", {"@.-..>"}, 1, 1, false},
+        {"a block between", {"@", "A", "v"}, 1, 1, false},
+        {"a teleport between", {"<T@"}, 3, 1, false},
+        {"the exit between", {"@E>"}, 1, 1, false},
+        {"an explosive between", {"@.X>"}, 1, 1, false},
+        {"another attractor between", {"@.<.>"}, 1, 1, false},
+        {"a wall between", {"^", "#", "@"}, 1, 3, false},
+        {"nearest wins: up at 3 over right at 5", {"", "", "^", "", "", "@....>"}, 1, 4, true},
+        {"nearest wins: left at 2 over down at 4", {".<.@", "", "", "", "...v"}, 3, 1, true},
+        {"nearest wins: right at 3 over left at 5", {"<....@..>"}, 8, 1, true},
+        {"equal distance: right before left", {"<..@..>"}, 6, 1, true},
+        {"equal distance: left before down", {"<..@", "", "", "...v"}, 2, 1, true},
+        {"equal distance: down before up", {"^", "", "", "@", "", "", "v"}, 1, 6, true},
+        {"an empty board, player in the corner", {"", "", "", "", "", "", "", "", "", "", "", "",
+                                                  "", ".....................@"},
+         22, 14, false},
+    };
+    for (const PullCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayState state = startPlay(c.rows);
+        const CabinGrid before = globals.PlayGrid.cells;
+        const int startX = state.playerX;
+        const int startY = state.playerY;
+        const std::uint64_t clockBefore = clockMicros();
+        scanAttractors(state);
+        EXPECT_EQ(state.playerX, c.endX);
+        EXPECT_EQ(state.playerY, c.endY);
+        EXPECT_EQ(state.mayMove, !c.held);
+        const bool anyScanFlag = state.scanRight || state.scanLeft || state.scanDown || state.scanUp;
+        if (c.held) {
+            EXPECT_FALSE(anyScanFlag);
+        }
+        const int cellsPulled = std::abs(c.endX - startX) + std::abs(c.endY - startY);
+        EXPECT_EQ(clockMicros() - clockBefore, 100000u * static_cast<unsigned>(cellsPulled));
+        EXPECT_EQ(globals.PlayGrid.cells, before);
+    }
+}
+
+// The figure leaves the start cell blank and stands on the cell next to the attractor; the
+// cells passed over are black again.
+TEST_F(AttractorsTest, PullMovesTheFigureCellByCell) {
+    PlayState state = startPlay({"", "", "", "....@", "", "", "", "", "", "", "....v"});
+    const CellPixels attractor = cellPixels(5, 11);
+    scanAttractors(state);
+    EXPECT_EQ(state.playerY, 10);
+    for (int y = 4; y <= 9; ++y) {
+        EXPECT_EQ(cellPixels(5, y), blackCell()) << "row " << y;
+    }
+    EXPECT_EQ(cellPixels(5, 10), picturePixels(Picture::Player));
+    EXPECT_EQ(cellPixels(5, 11), attractor);
+}
+
+// A held player is found at distance 1 in every later pass and cannot walk away.
+TEST_F(AttractorsTest, HeldPlayerStaysHeldInEveryPass) {
+    PlayState state = startPlay({"@..>"});
+    scanAttractors(state);
+    ASSERT_EQ(state.playerX, 3);
+    for (int pass = 0; pass < 3; ++pass) {
+        state.mayMove = state.scanRight = state.scanLeft = state.scanDown = state.scanUp = true;
+        const std::uint64_t clockBefore = clockMicros();
+        scanAttractors(state);
+        EXPECT_FALSE(state.mayMove);
+        EXPECT_EQ(state.playerX, 3);
+        EXPECT_EQ(clockMicros(), clockBefore);
+    }
+}
+
+// A piece pushed into the line closes it; pushed out again, the pull comes in the next scan.
+TEST_F(AttractorsTest, PieceInTheLineBlocksUntilItIsGone) {
+    PlayState state = startPlay({"@.-.>"});
+    scanAttractors(state);
+    EXPECT_TRUE(state.mayMove);
+    setCell(3, 1, Empty, globals.PlayGrid);
+    setCell(3, 2, PipeH, globals.PlayGrid);
+    scanAttractors(state);
+    EXPECT_EQ(state.playerX, 4);
+    EXPECT_FALSE(state.mayMove);
+}
+
+} // namespace
+} // namespace kajuta::test

@@ -1,0 +1,179 @@
+#include "play/teleports.h"
+
+#include "mechanics_test_support.h"
+
+namespace kajuta::test {
+namespace {
+
+class TeleportsTest : public MechanicsTest {
+  protected:
+    CellPixels marked() { return exclusiveOr(picturePixels(Picture::Blank), picturePixels(23)); }
+    CellPixels unmarked() {
+        return exclusiveOr(picturePixels(Picture::Blank), picturePixels(Picture::Teleport));
+    }
+};
+
+struct Place {
+    int x, y;
+};
+
+void expectTable(const std::vector<Place>& places) {
+    ASSERT_EQ(globals.TeleportCount, places.size());
+    ASSERT_EQ(globals.TeleportTable.size(), places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        EXPECT_EQ(globals.TeleportTable[i].ordinal, i + 1);
+        EXPECT_EQ(globals.TeleportTable[i].x, places[i].x) << "entry " << i + 1;
+        EXPECT_EQ(globals.TeleportTable[i].y, places[i].y) << "entry " << i + 1;
+    }
+}
+
+// Column by column from the left, top to bottom within a column.
+TEST_F(TeleportsTest, TableIsNumberedInScanOrder) {
+    startPlay({".........T", "..T", "", "", "..T"});
+    expectTable({{3, 2}, {3, 5}, {10, 1}});
+}
+
+TEST_F(TeleportsTest, EmptyCabinHasAnEmptyTable) {
+    globals.TeleportTable.push_back({1, 4, 4}); // left over from an earlier cabin
+    globals.TeleportCount = 1;
+    startPlay({"@"});
+    expectTable({});
+}
+
+// Every teleport of a crowded cabin gets an entry, in the same scan order.
+TEST_F(TeleportsTest, TableTakesEveryTeleportOfAFullCabin) {
+    std::vector<std::string> rows(BoardRows, std::string(BoardColumns, 'T'));
+    rows[0][0] = '@';
+    PlayState state = startPlay(rows);
+    std::vector<Place> places;
+    for (int x = 1; x <= BoardColumns; ++x) {
+        for (int y = 1; y <= BoardRows; ++y) {
+            if (x != 1 || y != 1) {
+                places.push_back({x, y});
+            }
+        }
+    }
+    expectTable(places);
+    placePlayer(state, 22, 13);
+    teleportJump(state);
+    EXPECT_EQ(state.playerX, 22);
+    EXPECT_EQ(state.playerY, 14);
+    teleportJump(state);
+    EXPECT_EQ(state.playerX, 1);
+    EXPECT_EQ(state.playerY, 2);
+}
+
+// Space moves on through the table and from the last entry back to the first; the cell left
+// shows the teleport and the new one the player on a teleport.
+TEST_F(TeleportsTest, JumpGoesToTheNextEntryAndWraps) {
+    PlayState state = startPlay({".........T", "..T", "", "", "..T"});
+    placePlayer(state, 3, 2);
+    const std::vector<Place> route = {{3, 5}, {10, 1}, {3, 2}, {3, 5}};
+    Place from{3, 2};
+    for (const Place& to : route) {
+        teleportJump(state);
+        EXPECT_EQ(state.playerX, to.x);
+        EXPECT_EQ(state.playerY, to.y);
+        EXPECT_EQ(cellPixels(from.x, from.y), picturePixels(Picture::Teleport));
+        EXPECT_EQ(cellPixels(to.x, to.y), picturePixels(Picture::PlayerOnTeleport));
+        from = to;
+    }
+}
+
+TEST_F(TeleportsTest, JumpOnASingleTeleportStaysAndShowsThePlayerOnIt) {
+    PlayState state = startPlay({"..T"});
+    placePlayer(state, 3, 1);
+    teleportJump(state);
+    EXPECT_EQ(state.playerX, 3);
+    EXPECT_EQ(state.playerY, 1);
+    EXPECT_EQ(cellPixels(3, 1), picturePixels(Picture::PlayerOnTeleport));
+}
+
+TEST_F(TeleportsTest, JumpOffATeleportDoesNothing) {
+    for (const std::vector<std::string>& rows :
+         {std::vector<std::string>{"@.T..T"}, std::vector<std::string>{"@"}}) {
+        PlayState state = startPlay(rows);
+        const Framebuffer before = framebuffer();
+        teleportJump(state);
+        EXPECT_EQ(state.playerX, 1);
+        EXPECT_EQ(state.playerY, 1);
+        EXPECT_EQ(framebuffer(), before);
+    }
+}
+
+// A teleport cell that became Empty (as after a save made there) keeps its entry.
+TEST_F(TeleportsTest, EntryOutlivesItsTile) {
+    PlayState state = startPlay({"T.T"});
+    setCell(1, 1, Empty, globals.PlayGrid);
+    placePlayer(state, 1, 1);
+    teleportJump(state);
+    EXPECT_EQ(state.playerX, 3);
+    teleportJump(state);
+    EXPECT_EQ(state.playerX, 1);
+}
+
+// Arriving on a teleport marks it once; leaving it shows the teleport again.
+TEST_F(TeleportsTest, CheckMarksAndUnmarks) {
+    PlayState state = startPlay({"@T.T"});
+    checkTeleport(state);
+    EXPECT_FALSE(state.onTeleport);
+
+    walkTo(state, 2, 1);
+    checkTeleport(state);
+    EXPECT_TRUE(state.onTeleport);
+    EXPECT_EQ(state.onTeleportX, 2);
+    EXPECT_EQ(state.onTeleportY, 1);
+    EXPECT_EQ(state.onTeleportOrdinal, 1);
+    EXPECT_EQ(cellPixels(2, 1), marked());
+    const Framebuffer onIt = framebuffer();
+    checkTeleport(state);
+    EXPECT_EQ(framebuffer(), onIt);
+
+    walkTo(state, 3, 1);
+    checkTeleport(state);
+    EXPECT_FALSE(state.onTeleport);
+    EXPECT_EQ(cellPixels(2, 1), unmarked());
+    EXPECT_EQ(cellPixels(3, 1), picturePixels(Picture::Player));
+}
+
+// Stepping onto a later teleport takes one pass; onto an earlier one, two.
+TEST_F(TeleportsTest, WalkingBetweenNeighbouringTeleports) {
+    PlayState state = startPlay({"TT"});
+    placePlayer(state, 1, 1);
+    checkTeleport(state);
+    ASSERT_EQ(state.onTeleportOrdinal, 1);
+
+    walkTo(state, 2, 1);
+    checkTeleport(state);
+    EXPECT_TRUE(state.onTeleport);
+    EXPECT_EQ(state.onTeleportOrdinal, 2);
+    EXPECT_EQ(cellPixels(1, 1), unmarked());
+    EXPECT_EQ(cellPixels(2, 1), marked());
+
+    walkTo(state, 1, 1);
+    checkTeleport(state);
+    EXPECT_FALSE(state.onTeleport);
+    checkTeleport(state);
+    EXPECT_TRUE(state.onTeleport);
+    EXPECT_EQ(state.onTeleportOrdinal, 1);
+}
+
+// After a jump the passes bring the marks up to date: the teleport left is unmarked and the
+// new one marked, which leaves the pictures of the jump on the screen.
+TEST_F(TeleportsTest, CheckAfterAJumpKeepsThePictures) {
+    PlayState state = startPlay({"T.T"});
+    placePlayer(state, 3, 1);
+    checkTeleport(state);
+    ASSERT_EQ(state.onTeleportOrdinal, 2);
+    teleportJump(state);
+    ASSERT_EQ(state.playerX, 1);
+    checkTeleport(state); // entry 1 is the player's, but entry 2 is still marked
+    checkTeleport(state);
+    EXPECT_TRUE(state.onTeleport);
+    EXPECT_EQ(state.onTeleportOrdinal, 1);
+    EXPECT_EQ(cellPixels(3, 1), unmarked());
+    EXPECT_EQ(cellPixels(1, 1), marked());
+}
+
+} // namespace
+} // namespace kajuta::test
