@@ -7,6 +7,12 @@ namespace {
 
 class AttractorsTest : public MechanicsTest {};
 
+// What the play loop does at the start of every pass.
+void beginPass(PlayState& state) {
+    state.mayMove = true;
+    state.scanRight = state.scanLeft = state.scanDown = state.scanUp = true;
+}
+
 struct PullCase {
     const char* what;
     std::vector<std::string> rows;
@@ -41,9 +47,11 @@ TEST_F(AttractorsTest, PullsTowardsTheNearestOpenAttractor) {
         {"equal distance: right before left", {"<..@..>"}, 6, 1, true},
         {"equal distance: left before down", {"<..@", "", "", "...v"}, 2, 1, true},
         {"equal distance: down before up", {"^", "", "", "@", "", "", "v"}, 1, 6, true},
-        {"an empty board, player in the corner", {"", "", "", "", "", "", "", "", "", "", "", "",
-                                                  "", ".....................@"},
-         22, 14, false},
+        {"an empty board, player in the corner",
+         {"", "", "", "", "", "", "", "", "", "", "", "", "", ".....................@"},
+         22,
+         14,
+         false},
     };
     for (const PullCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,7 +64,8 @@ TEST_F(AttractorsTest, PullsTowardsTheNearestOpenAttractor) {
         EXPECT_EQ(state.playerX, c.endX);
         EXPECT_EQ(state.playerY, c.endY);
         EXPECT_EQ(state.mayMove, !c.held);
-        const bool anyScanFlag = state.scanRight || state.scanLeft || state.scanDown || state.scanUp;
+        const bool anyScanFlag =
+            state.scanRight || state.scanLeft || state.scanDown || state.scanUp;
         if (c.held) {
             EXPECT_FALSE(anyScanFlag);
         }
@@ -86,7 +95,7 @@ TEST_F(AttractorsTest, HeldPlayerStaysHeldInEveryPass) {
     scanAttractors(state);
     ASSERT_EQ(state.playerX, 3);
     for (int pass = 0; pass < 3; ++pass) {
-        state.mayMove = state.scanRight = state.scanLeft = state.scanDown = state.scanUp = true;
+        beginPass(state);
         const std::uint64_t clockBefore = clockMicros();
         scanAttractors(state);
         EXPECT_FALSE(state.mayMove);
@@ -102,6 +111,7 @@ TEST_F(AttractorsTest, PieceInTheLineBlocksUntilItIsGone) {
     EXPECT_TRUE(state.mayMove);
     setCell(3, 1, Empty, globals.PlayGrid);
     setCell(3, 2, PipeH, globals.PlayGrid);
+    beginPass(state);
     scanAttractors(state);
     EXPECT_EQ(state.playerX, 4);
     EXPECT_FALSE(state.mayMove);
