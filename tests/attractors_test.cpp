@@ -1,4 +1,5 @@
 #include "play/attractors.h"
+#include "play/teleports.h"
 
 #include "mechanics_test_support.h"
 
@@ -115,6 +116,34 @@ TEST_F(AttractorsTest, PieceInTheLineBlocksUntilItIsGone) {
     scanAttractors(state);
     EXPECT_EQ(state.playerX, 4);
     EXPECT_FALSE(state.mayMove);
+}
+
+} // namespace
+} // namespace kajuta::test
+
+namespace kajuta::test {
+namespace {
+
+// A jump lands on a teleport in an attractor's line: the pull of the next pass comes before
+// the landing teleport is marked, and the teleport it leaves shows its own picture.
+TEST_F(AttractorsTest, PullOffATeleportLeavesTheTeleportPicture) {
+    PlayState state = startPlay({"T@", "", "T....>"});
+    walkTo(state, 1, 1);
+    beginPass(state);
+    checkTeleport(state);
+    ASSERT_TRUE(state.onTeleport);
+    teleportJump(state);
+    ASSERT_EQ(state.playerY, 3);
+    beginPass(state);
+    scanAttractors(state);
+    EXPECT_EQ(state.playerX, 5);
+    EXPECT_EQ(cellPixels(1, 3), picturePixels(Picture::Teleport));
+    checkTeleport(state);
+    EXPECT_EQ(cellPixels(1, 1),
+              exclusiveOr(picturePixels(Picture::Blank), picturePixels(Picture::Teleport)))
+        << "the teleport left is unmarked as always";
+    EXPECT_EQ(cellPixels(1, 3), picturePixels(Picture::Teleport));
+    EXPECT_EQ(cellPixels(5, 3), picturePixels(Picture::Player));
 }
 
 } // namespace

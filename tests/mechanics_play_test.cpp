@@ -137,10 +137,9 @@ TEST_F(MechanicsPlayTest, ShotTeleportAndPullInTheRealProgram) {
     EXPECT_TRUE(shows(3, 2, expectedCell(Picture::Blank))) << "brittle wall blown away";
     EXPECT_TRUE(shows(4, 2, expectedCell(Wall))) << "the wall stands";
     EXPECT_TRUE(shows(6, 1, expectedCell(Picture::Teleport)));
-    // The pull comes in the pass after the jump, before the landing teleport is marked, so the
-    // figure is erased there from the picture of the player on a teleport, and nothing marks
-    // or unmarks that teleport afterwards.
-    EXPECT_TRUE(shows(10, 5, expectedCell(Picture::PlayerOnTeleport, true)));
+    // The pull comes in the pass after the jump, before the landing teleport is marked: the
+    // teleport it leaves shows its own picture, not a figure erased from the jump's picture.
+    EXPECT_TRUE(shows(10, 5, expectedCell(Picture::Teleport)));
     EXPECT_TRUE(shows(2, 5, expectedCell(Picture::Player)));
     EXPECT_TRUE(shows(1, 5, expectedCell(AttractorLeft)));
 }

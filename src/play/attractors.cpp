@@ -37,12 +37,23 @@ void holdPlayer(PlayState& state) {
     state.scanUp = false;
 }
 
+// Takes the figure off the player's cell. On a teleport the cell gets the teleport's own
+// picture: the figure over it may be the player-on-teleport picture of a jump that no pass
+// has marked yet, and erasing that by exclusive-or would leave a ruined picture for good.
+void takeFigureOff(const PlayState& state) {
+    if (getCell(state.playerX, state.playerY, globals.PlayGrid) == Teleport) {
+        drawCellPicture(state.playerX, state.playerY, Picture::Teleport, 0);
+        return;
+    }
+    drawCellPicture(state.playerX, state.playerY, Picture::Player, 1);
+}
+
 // Moves the player cell by cell towards an attractor `distance` cells away.
 void pull(PlayState& state, const ScanLine& line, int distance) {
     holdPlayer(state);
     for (int step = 1; step < distance; ++step) {
         delayMs(PullStepMs);
-        drawCellPicture(state.playerX, state.playerY, Picture::Player, 1);
+        takeFigureOff(state);
         state.playerX = static_cast<std::uint8_t>(state.playerX + line.stepX);
         state.playerY = static_cast<std::uint8_t>(state.playerY + line.stepY);
         drawCellPicture(state.playerX, state.playerY, Picture::Player, 0);
