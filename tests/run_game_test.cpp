@@ -1,0 +1,135 @@
+#include "play_fixture.h"
+
+#include "game/run_game.h"
+#include "game/screen_layout.h"
+#include "platform/clock.h"
+
+namespace kajuta::test {
+namespace {
+
+// Cabins for the game tests: solved by one Right, or left by Esc.
+const std::vector<std::string> SolvedByRight = {"@ES"};
+const std::vector<std::string> WithAVial = {"@o", "ES"};
+
+constexpr std::uint64_t WipeMicros = 308 * 5000;
+
+class RunGameTest : public PlatformTest {
+  protected:
+    // A list of `count` cabins, all alike, with cabin `number` current.
+    void makeList(int count, int number, const std::vector<std::string>& rows = SolvedByRight) {
+        releaseCabinList(globals.FirstCabin);
+        newCabinList();
+        globals.FirstCabin->cells = cabinFromRows(rows).cells;
+        for (int i = 2; i <= count; ++i) {
+            appendCabin()->cells = cabinFromRows(rows).cells;
+        }
+        globals.CabinCount = static_cast<std::uint8_t>(count);
+        globals.CabinNumber = static_cast<std::int16_t>(number);
+        globals.CurrentCabin = cabinNumbered(number);
+    }
+    static Cabin* cabinNumbered(int number) {
+        Cabin* cabin = globals.FirstCabin;
+        for (int i = 1; i < number; ++i) {
+            cabin = cabin->next;
+        }
+        return cabin;
+    }
+    // Runs the game on the scripted keys; a run that waits for keys it never gets fails.
+    void play(const std::string& script) {
+        std::vector<ScriptKey> scripted;
+        for (const KeyPress& key : keys(script)) {
+            scripted.push_back({0, key});
+        }
+        setScriptedKeys(scripted, 10000);
+        clearPlayArea();
+        EXPECT_NO_THROW(runGame()) << script;
+    }
+    static int wipes() { return static_cast<int>(clockMicros() / WipeMicros); }
+    // True when the screen shows "KONIEC" on the cleared board as the game's end left it.
+    static bool koniecShown() {
+        const Framebuffer shown = framebuffer();
+        clearPlayArea();
+        drawText(300, 200, "KONIEC");
+        return framebuffer() == shown;
+    }
+    static bool boardWiped() {
+        for (int x = 1; x <= BoardColumns; ++x) {
+            for (int y = 1; y <= BoardRows; ++y) {
+                if (!cellShows(x, y, Picture::Blank)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+};
+
+// The rows of the game's table: what each result does on the last cabin and on others.
+TEST_F(RunGameTest, EachResultOnTheLastCabinAndOnOthers) {
+    const struct {
+        const char* name;
+        int count, number, lives, nextBonus;
+        const char* keys;
+        int cabinAfter, livesAfter, nextBonusAfter, wipes;
+        bool koniec;
+    } cases[] = {
+        {"one cabin solved", 1, 1, 5, 5, "Right z", 1, 5, 5, 0, true},
+        {"last cabin left", 3, 3, 5, 5, "Esc z", 3, 5, 5, 0, true},
+        {"Esc on 3 of 10", 10, 3, 5, 5, "Esc", 4, 5, 5, 1, false},
+        {"Esc on 4 gives the life of 5", 10, 4, 5, 5, "Esc", 5, 6, 10, 1, false},
+        {"no life below the start", 10, 4, 5, 0, "Esc", 5, 5, 0, 1, false},
+        {"solved 9 and 10 of 12", 12, 9, 2, 10, "Right Right Esc", 12, 3, 15, 3, false},
+        {"solved to the end", 3, 1, 5, 5, "Right Right Right z", 3, 5, 5, 2, true},
+        {"last life on 2 of 3", 3, 2, 1, 5, "Backspace", 3, 0, 5, 2, false},
+        {"last life on the last", 3, 3, 1, 5, "Backspace z", 3, 0, 5, 1, true},
+        {"life given up, then solved", 2, 1, 3, 5, "Backspace Right Esc z", 2, 2, 5, 2, true},
+    };
+    for (const auto& c : cases) {
+        resetPlatform();
+        openGraphics();
+        makeList(c.count, c.number);
+        globals.Lives = static_cast<std::uint8_t>(c.lives);
+        globals.NextBonusCabin = static_cast<std::int16_t>(c.nextBonus);
+        play(c.keys);
+        EXPECT_EQ(globals.CabinNumber, c.cabinAfter) << c.name;
+        EXPECT_EQ(globals.CurrentCabin, cabinNumbered(c.cabinAfter)) << c.name;
+        EXPECT_EQ(globals.Lives, c.livesAfter) << c.name;
+        EXPECT_EQ(globals.NextBonusCabin, c.nextBonusAfter) << c.name;
+        EXPECT_EQ(wipes(), c.wipes) << c.name;
+        EXPECT_EQ(boardWiped(), !c.koniec) << c.name;
+        EXPECT_EQ(koniecShown(), c.koniec) << c.name;
+    }
+}
+
+TEST_F(RunGameTest, KeyEndingTheWaitAfterKoniecStaysUnread) {
+    makeList(1, 1);
+    setScriptedKeys({{0, {KeyCode::Extended, ScanCode::Right}}, {900000, {KeyCode::Enter, 0}}},
+                    10000);
+    clearPlayArea();
+    runGame();
+    EXPECT_GE(clockMicros(), 900000u);
+    EXPECT_LT(clockMicros(), 900000u + PollStepMicros + 1);
+    ASSERT_TRUE(keyPressed());
+    EXPECT_EQ(readKey(), KeyCode::Enter);
+}
+
+TEST_F(RunGameTest, KeyDuringThePauseAfterKoniecEndsTheWaitWhenThePauseIsOver) {
+    makeList(1, 1);
+    play("Right Enter");
+    EXPECT_EQ(clockMicros(), PassStepMicros + 500000);
+    EXPECT_TRUE(keyPressed());
+}
+
+TEST_F(RunGameTest, GivenUpCabinStartsAgainFromItsStoredState) {
+    makeList(2, 1, WithAVial);
+    const CabinGrid stored = globals.FirstCabin->cells;
+    globals.Lives = 3;
+    play("Right Backspace Esc");
+    EXPECT_EQ(globals.Lives, 2);
+    EXPECT_EQ(globals.VialsInCabin, 1) << "the vial is back on the replayed board";
+    EXPECT_EQ(getCell(2, 1, globals.PlayGrid), Vial);
+    EXPECT_EQ(globals.FirstCabin->cells, stored);
+}
+
+} // namespace
+} // namespace kajuta::test
