@@ -33,19 +33,6 @@ void askForName(const PromptStrip& strip) {
     globals.MenuPromptText = promptText(MenuNamePrompt);
 }
 
-// Reads the level set; false, with the message for the player, when it could not be loaded.
-// A refused set changes nothing, not even LevelSetName.
-bool readNamedLevelSet(const std::string& name, std::string& message) {
-    const std::string previousName = globals.LevelSetName;
-    const LoadResult result = readLevelSet(name + ".gra", false);
-    if (result.loaded()) {
-        return true;
-    }
-    globals.LevelSetName = previousName;
-    message = result.message.empty() ? levelSetDamagedText(name) : result.message;
-    return false;
-}
-
 void reportProblem(const std::string& message) {
     setWholeScreenViewport();
     showMessage(BoxX, BoxY, message);
@@ -72,15 +59,14 @@ int nextBonusCabinAfter(int cabinNumber) {
 void loadLevelSetFromMenu() {
     askForName(MenuLoadStrip);
     const std::string name = globals.MenuPromptText;
-    std::string message;
     if (!fileExists("Dane\\" + name + ".gra")) {
         reportProblem(levelSetMissingText(name));
-    } else if (readNamedLevelSet(name, message)) {
+    } else if (const LoadResult result = readLevelSet(name + ".gra", false); result.loaded()) {
         globals.CurrentCabin = globals.FirstCabin;
         clearPlayArea();
         globals.CabinNumber = 1;
     } else {
-        reportProblem(message);
+        reportProblem(result.message);
     }
     // The strip cleared ends at x = 630, the right edge of the prompt's outline.
     setStripViewport(MenuContinueStrip);
