@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <stdexcept>
 #include <iostream>
 
 namespace {
@@ -19,7 +20,59 @@ struct Arguments {
     std::string textFile;
     std::string code;
     int number = 0;
+    RenderOptions render;
+    SolveOptions solve;
+    std::vector<std::string> scripts;
+    GameOptions game;
 };
+
+void addGameOptions(CLI::App* command, GameOptions& game) {
+    command->add_option("--kajuta", game.kajutaBinary,
+                        "The game program (default: kajuta next to kajuta-tool)");
+    command->add_option("--data", game.dataDirectory,
+                        "The game directory (default: game/ next to kajuta-tool)");
+}
+
+void addPlayCommands(CLI::App& app, Arguments& args, std::function<int()>& run) {
+    CLI::App* render = app.add_subcommand("render", "Draw cabins as the game shows them at set-up");
+    render->add_option("FILE", args.render.file, "The level set (.gra)")->required();
+    render->add_option("N", args.render.number, "The cabin")->check(CLI::PositiveNumber);
+    render->add_option("OUT", args.render.out, "The PNG to write");
+    render->add_option("--all", args.render.allDirectory,
+                       "Draw every cabin into this directory (cabin-NNN.png)");
+    render->add_option("--scale", args.render.scale, "Scale the picture by K")
+        ->check(CLI::Range(1, 16));
+    render->add_option("--data", args.render.dataDirectory,
+                       "The game directory with Rysunki.dat (default: game/ next to kajuta-tool)");
+    render->callback([&, render] {
+        if (args.render.allDirectory.empty() && (args.render.number == 0 || args.render.out.empty())) {
+            throw CLI::ValidationError("render", "give N and OUT, or --all DIR");
+        }
+        run = [&] { return renderCommand(args.render); };
+    });
+
+    CLI::App* solve = app.add_subcommand("solve", "Find a shortest solution of a cabin");
+    solve->add_option("FILE", args.solve.file, "The level set (.gra)")->required();
+    solve->add_option("N", args.solve.number, "The cabin")->required()->check(CLI::PositiveNumber);
+    solve->add_option("--out", args.solve.out, "Write the solution as a key script fragment");
+    solve->add_option("--max-states", args.solve.maxStates, "Stop after this many states")
+        ->check(CLI::PositiveNumber);
+    solve->add_option("--seconds", args.solve.seconds, "Stop after this many seconds")
+        ->check(CLI::PositiveNumber);
+    solve->add_option("--pace", args.solve.paceMs, "Milliseconds between keys at least (default 50)");
+    solve->add_flag("!--no-verify", args.solve.verifyInGame,
+                    "Do not replay the solution in the real game");
+    addGameOptions(solve, args.solve.game);
+    solve->callback([&] { run = [&] { return solveCommand(args.solve); }; });
+
+    CLI::App* verify =
+        app.add_subcommand("verify", "Play the set in the real game with solution fragments");
+    verify->add_option("FILE", args.file, "The level set (.gra)")->required();
+    verify->add_option("SCRIPTS", args.scripts, "One key script fragment per cabin, in order")
+        ->required();
+    addGameOptions(verify, args.game);
+    verify->callback([&] { run = [&] { return verifyCommand(args.file, args.scripts, args.game); }; });
+}
 
 void addSetCommands(CLI::App& app, Arguments& args, std::function<int()>& run) {
     CLI::App* show = app.add_subcommand("show", "Show the cabins of a level set in the text form");
@@ -55,6 +108,7 @@ int main(int argc, char** argv) {
     Arguments args;
     std::function<int()> run;
     addSetCommands(app, args, run);
+    addPlayCommands(app, args, run);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -63,6 +117,9 @@ int main(int argc, char** argv) {
     }
     try {
         return run();
+    } catch (const std::logic_error& error) {
+        std::cerr << "BUG: " << error.what() << "\n";
+        return ExitBug;
     } catch (const kajuta::RuntimeError& error) {
         std::cerr << "Runtime error " << error.code() << "\n" << error.detail() << "\n";
         return ExitUsage;

@@ -1,0 +1,89 @@
+// solve: a shortest solution of a cabin, proven in the real game before it is reported.
+#include "kajuta_tool_commands.h"
+#include "kajuta_tool_common.h"
+#include "kajuta_tool_game.h"
+#include "kajuta_tool_solver.h"
+
+#include "platform/keyscript.h"
+
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+
+namespace kajuta::tool {
+
+namespace {
+
+std::string keyWords(const SolveResult& result) {
+    std::string words;
+    for (const SolutionStep& step : result.steps) {
+        words += (words.empty() ? "" : " ") + keyScriptWord(step.key);
+    }
+    return words;
+}
+
+bool writeScript(const std::string& path, const std::string& script) {
+    std::ofstream out(path, std::ios::binary);
+    out << script;
+    out.close();
+    if (!out) {
+        std::cerr << path << ": cannot write the key script\n";
+        return false;
+    }
+    return true;
+}
+
+// Plays the cabin alone in the real game with the solution.
+bool gameAccepts(const CabinGrid& grid, const std::string& script, const GameOptions& game) {
+    GameHarness harness(game);
+    return harness.ready() && harness.installCabins({grid}) &&
+           harness.reachesCabinAfter({script}, 1);
+}
+
+} // namespace
+
+int solveCommand(const SolveOptions& options) {
+    const std::string file = absolutePath(options.file);
+    const std::string out = absolutePath(options.out);
+    const std::optional<LevelSetFile> set = loadLevelSetFile(file);
+    if (!set) {
+        return ExitUsage;
+    }
+    const std::optional<CabinGrid> grid = cabinOfSet(*set, options.number);
+    if (!grid || !enterGameDirectory(gameDirectory(options.game.dataDirectory))) {
+        return ExitUsage;
+    }
+    Cabin cabin;
+    cabin.cells = *grid;
+    const SolveResult result = solveCabin(cabin, {options.maxStates, options.seconds});
+    std::cout << std::fixed << std::setprecision(2);
+    if (result.outcome != SolveOutcome::Solved) {
+        std::cout << "cabin " << options.number << ": no solution found ("
+                  << result.statesSearched << " states searched, " << result.seconds << " s, "
+                  << (result.outcome == SolveOutcome::LimitReached
+                          ? "the limits ended the search"
+                          : "every reachable state searched")
+                  << ")\n";
+        return ExitFailed;
+    }
+    std::cout << "cabin " << options.number << ": solved in " << result.steps.size() << " keys ("
+              << result.statesSearched << " states searched, " << result.seconds << " s)\n"
+              << keyWords(result) << "\n";
+    const std::string script = solutionScript(
+        result, options.paceMs, "cabin " + std::to_string(options.number) + " of " + options.file);
+    if (!out.empty() && !writeScript(out, script)) {
+        return ExitUsage;
+    }
+    if (!options.verifyInGame) {
+        return ExitOk;
+    }
+    if (!gameAccepts(*grid, script, options.game)) {
+        std::cout << "BUG: the game does not solve cabin " << options.number
+                  << " with this solution\n";
+        return ExitBug;
+    }
+    std::cout << "the game solves the cabin with it\n";
+    return ExitOk;
+}
+
+} // namespace kajuta::tool

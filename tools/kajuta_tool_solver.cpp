@@ -1,0 +1,302 @@
+#include "kajuta_tool_solver.h"
+
+#include "model/globals.h"
+#include "platform/clock.h"
+#include "platform/keyscript.h"
+#include "play/play_loop.h"
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+
+namespace kajuta::tool {
+
+namespace {
+
+// A key handled in pass 16 comes right after the tick of that pass: its shots wait the
+// longest for the next one.
+constexpr std::uint16_t PassBeforeTick = 15;
+constexpr int MostSettlePasses = 1000000;
+constexpr std::uint64_t SpiralWipeMicros = 308 * 5000;
+constexpr std::uint64_t CabinStartMarginMicros = 100000;
+constexpr std::uint64_t KeyMarginMicros = 2000;
+constexpr std::uint32_t NoParent = 0xFFFFFFFF;
+
+// Tiles that nothing in play ever changes: they cannot be pushed, nothing is pushed onto
+// them, and blasts spare them.
+bool fixedTile(TileCode tile) {
+    return tile == Wall || tile == Teleport || tile == Exit || tile == Source ||
+           (tile >= AttractorRight && tile <= AttractorDown);
+}
+
+// Packs a state into few bytes: only the cells that can change, four bits each when the
+// cabin uses at most 16 values there, then the player's cell and the vials collected.
+class StateCodec {
+  public:
+    explicit StateCodec(const CabinGrid& setUp) : setUp_(setUp) {
+        codeOf_.fill(NoCode);
+        addValue(Empty);
+        for (int i = 0; i < GridBytes; ++i) {
+            const TileCode tile = setUp.bytes[static_cast<std::size_t>(i)];
+            if (!fixedTile(tile)) {
+                cells_.push_back(static_cast<std::uint16_t>(i));
+                addValue(tile);
+            }
+        }
+        nibbles_ = values_.size() <= 16;
+        gridBytes_ = nibbles_ ? (cells_.size() + 1) / 2 : cells_.size();
+    }
+
+    std::size_t stateBytes() const { return gridBytes_ + 3; }
+
+    void encode(const CabinGrid& grid, const PlayState& play, std::uint8_t* out) const {
+        std::fill(out, out + gridBytes_, 0);
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            const std::uint8_t code = codeOf_[grid.bytes[cells_[i]]];
+            if (code == NoCode) {
+                throw std::logic_error("a tile value appeared that the cabin did not hold");
+            }
+            if (nibbles_) {
+                out[i / 2] = static_cast<std::uint8_t>(out[i / 2] | (code << ((i % 2) * 4)));
+            } else {
+                out[i] = code;
+            }
+        }
+        out[gridBytes_] = play.playerX;
+        out[gridBytes_ + 1] = play.playerY;
+        out[gridBytes_ + 2] = globals.VialsCollected;
+    }
+
+    // Puts a state into PlayGrid, the player's cell of `play` and VialsCollected.
+    void decode(const std::uint8_t* in, PlayState& play) const {
+        CabinGrid& grid = globals.PlayGrid.cells;
+        grid = setUp_;
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            const std::uint8_t code =
+                nibbles_ ? static_cast<std::uint8_t>((in[i / 2] >> ((i % 2) * 4)) & 0x0F) : in[i];
+            grid.bytes[cells_[i]] = values_[code];
+        }
+        play.playerX = in[gridBytes_];
+        play.playerY = in[gridBytes_ + 1];
+        globals.VialsCollected = in[gridBytes_ + 2];
+    }
+
+  private:
+    static constexpr std::uint8_t NoCode = 0xFF;
+
+    void addValue(TileCode tile) {
+        if (codeOf_[tile] != NoCode) {
+            return;
+        }
+        codeOf_[tile] = static_cast<std::uint8_t>(values_.size());
+        values_.push_back(tile);
+    }
+
+    CabinGrid setUp_;
+    std::vector<std::uint16_t> cells_;
+    std::array<std::uint8_t, 256> codeOf_{};
+    std::vector<TileCode> values_;
+    bool nibbles_ = true;
+    std::size_t gridBytes_ = 0;
+};
+
+// Every state found, packed one after the other, with an open-addressing index over them.
+class StateStore {
+  public:
+    explicit StateStore(std::size_t width) : width_(width) { slots_.assign(1024, Empty); }
+
+    std::size_t size() const { return hashes_.size(); }
+    const std::uint8_t* at(std::uint32_t index) const { return arena_.data() + index * width_; }
+
+    // The index of the state, and whether it is new.
+    std::pair<std::uint32_t, bool> insert(const std::uint8_t* state) {
+        if ((size() + 1) * 2 > slots_.size()) {
+            grow();
+        }
+        const std::uint64_t hash = hashOf(state);
+        std::size_t slot = hash & (slots_.size() - 1);
+        while (slots_[slot] != Empty) {
+            const std::uint32_t index = slots_[slot];
+            if (hashes_[index] == hash && std::equal(state, state + width_, at(index))) {
+                return {index, false};
+            }
+            slot = (slot + 1) & (slots_.size() - 1);
+        }
+        const auto index = static_cast<std::uint32_t>(size());
+        slots_[slot] = index;
+        hashes_.push_back(hash);
+        arena_.insert(arena_.end(), state, state + width_);
+        return {index, true};
+    }
+
+  private:
+    static constexpr std::uint32_t Empty = 0xFFFFFFFF;
+
+    std::uint64_t hashOf(const std::uint8_t* state) const {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (std::size_t i = 0; i < width_; ++i) {
+            hash = (hash ^ state[i]) * 1099511628211ull;
+        }
+        return hash ^ (hash >> 29);
+    }
+
+    void grow() {
+        slots_.assign(slots_.size() * 2, Empty);
+        for (std::uint32_t index = 0; index < size(); ++index) {
+            std::size_t slot = hashes_[index] & (slots_.size() - 1);
+            while (slots_[slot] != Empty) {
+                slot = (slot + 1) & (slots_.size() - 1);
+            }
+            slots_[slot] = index;
+        }
+    }
+
+    std::size_t width_;
+    std::vector<std::uint8_t> arena_;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<std::uint32_t> slots_;
+};
+
+bool shotsOrBlastsPending(const PlayState& play) {
+    if (!play.pendingBlasts.empty()) {
+        return true;
+    }
+    for (const ShotSlot& slot : play.shotSlots) {
+        if (slot.active) {
+            return true;
+        }
+    }
+    return false;
+}
+
+enum class KeyEffect { Settled, Solved, Ended };
+
+// Runs passes without a key until nothing flies, nothing is pending and no pull moved the
+// player in the last pass.
+KeyEffect settle(PlayState& play) {
+    for (int pass = 0; pass < MostSettlePasses; ++pass) {
+        const bool busy = shotsOrBlastsPending(play);
+        const std::uint8_t x = play.playerX;
+        const std::uint8_t y = play.playerY;
+        runPass(play, std::nullopt);
+        if (play.done) {
+            return playResult(play) == PlayResult::Solved ? KeyEffect::Solved : KeyEffect::Ended;
+        }
+        if (!busy && x == play.playerX && y == play.playerY) {
+            return KeyEffect::Settled;
+        }
+    }
+    throw std::logic_error("the play did not settle");
+}
+
+KeyEffect playKey(PlayState& play, const KeyPress& key) {
+    runPass(play, key);
+    if (play.done) {
+        return playResult(play) == PlayResult::Solved ? KeyEffect::Solved : KeyEffect::Ended;
+    }
+    return settle(play);
+}
+
+struct Node {
+    std::uint32_t parent = NoParent;
+    std::uint8_t keyIndex = 0;
+    std::uint32_t settleMicros = 0;
+};
+
+std::vector<SolutionStep> stepsTo(const std::vector<Node>& nodes, std::uint32_t last,
+                                  std::uint8_t finalKey, std::uint64_t finalMicros) {
+    std::vector<SolutionStep> steps{{searchKeys()[finalKey], finalMicros}};
+    for (std::uint32_t at = last; nodes[at].parent != NoParent; at = nodes[at].parent) {
+        steps.push_back({searchKeys()[nodes[at].keyIndex], nodes[at].settleMicros});
+    }
+    return {steps.rbegin(), steps.rend()};
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::uint64_t millisRoundedUp(std::uint64_t micros) {
+    return (micros + 999) / 1000;
+}
+
+} // namespace
+
+const std::vector<KeyPress>& searchKeys() {
+    static const std::vector<KeyPress> keys = {
+        {0, ScanCode::Up}, {0, ScanCode::Down}, {0, ScanCode::Left}, {0, ScanCode::Right},
+        {KeyCode::Space, 0}, {'a', 0}, {'d', 0}, {'w', 0}, {'s', 0},
+    };
+    return keys;
+}
+
+SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits) {
+    const auto started = std::chrono::steady_clock::now();
+    SolveResult result;
+    PlayState start = setUpPlay(cabin, false);
+    if (start.done) {
+        return result; // no Start: play ends before it begins
+    }
+    const std::uint64_t setUpClock = clockMicros();
+    if (settle(start) != KeyEffect::Settled) {
+        return result;
+    }
+    result.setUpSettleMicros = clockMicros() - setUpClock;
+
+    const StateCodec codec(globals.PlayGrid.cells);
+    StateStore store(codec.stateBytes());
+    std::vector<std::uint8_t> packed(codec.stateBytes());
+    codec.encode(globals.PlayGrid.cells, start, packed.data());
+    store.insert(packed.data());
+    std::vector<Node> nodes{Node{}};
+
+    PlayState fresh = start;
+    fresh.passCounter = PassBeforeTick;
+    fresh.tickArmed = true;
+    for (std::uint32_t head = 0; head < store.size(); ++head) {
+        if (store.size() >= limits.maxStates ||
+            ((head & 63) == 0 && secondsSince(started) > limits.seconds)) {
+            result.outcome = SolveOutcome::LimitReached;
+            break;
+        }
+        for (std::size_t k = 0; k < searchKeys().size(); ++k) {
+            PlayState play = fresh;
+            codec.decode(store.at(head), play);
+            const std::uint64_t before = clockMicros();
+            const KeyEffect effect = playKey(play, searchKeys()[k]);
+            const std::uint64_t spent = clockMicros() - before;
+            if (effect == KeyEffect::Solved) {
+                result.outcome = SolveOutcome::Solved;
+                result.steps = stepsTo(nodes, head, static_cast<std::uint8_t>(k), spent);
+                result.statesSearched = store.size();
+                result.seconds = secondsSince(started);
+                return result;
+            }
+            if (effect == KeyEffect::Ended) {
+                continue;
+            }
+            codec.encode(globals.PlayGrid.cells, play, packed.data());
+            if (store.insert(packed.data()).second) {
+                nodes.push_back({head, static_cast<std::uint8_t>(k), static_cast<std::uint32_t>(spent)});
+            }
+        }
+    }
+    result.statesSearched = store.size();
+    result.seconds = secondsSince(started);
+    return result;
+}
+
+std::string solutionScript(const SolveResult& result, unsigned paceMs, const std::string& title) {
+    std::string script = "# " + title + "\n";
+    script += "# " + std::to_string(result.steps.size()) +
+              " keys; the first waits for the spiral wipe that opens a cabin\n";
+    std::uint64_t wait =
+        millisRoundedUp(SpiralWipeMicros + CabinStartMarginMicros + result.setUpSettleMicros);
+    for (const SolutionStep& step : result.steps) {
+        script += "+" + std::to_string(wait) + " " + keyScriptWord(step.key) + "\n";
+        wait = std::max<std::uint64_t>(paceMs, millisRoundedUp(step.settleMicros + KeyMarginMicros));
+    }
+    return script;
+}
+
+} // namespace kajuta::tool

@@ -1,0 +1,54 @@
+#pragma once
+// The solver: a breadth-first search over the settled states of a cabin, driving the game's
+// own play code (setUpPlay and runPass), so that it plays by exactly the game's rules.
+//
+// The unit of search is one key and everything it sets in motion: the pass that handles the
+// key, then passes without a key until no shot flies, no blast is pending and the player has
+// stopped being pulled. A state is the play grid, the player's cell and the vials collected.
+// Each key is handled in the pass right after a tick, the slowest case for the shots and
+// blasts it starts, so the virtual time measured until the state settles is the longest wait
+// the key can need in the game, whatever the phase of the tick there.
+
+#include "model/cabin.h"
+#include "platform/keyboard.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kajuta::tool {
+
+struct SolveLimits {
+    std::uint64_t maxStates = 1000000;
+    double seconds = 60;
+};
+
+struct SolutionStep {
+    KeyPress key;
+    std::uint64_t settleMicros = 0; // virtual time from the key until its state settled
+};
+
+enum class SolveOutcome { Solved, NoSolution, LimitReached };
+
+struct SolveResult {
+    SolveOutcome outcome = SolveOutcome::NoSolution;
+    std::vector<SolutionStep> steps;
+    std::uint64_t setUpSettleMicros = 0; // the pulls before the first key
+    std::uint64_t statesSearched = 0;
+    double seconds = 0;
+};
+
+// The keys the search tries, in this order.
+const std::vector<KeyPress>& searchKeys();
+
+// Searches for a shortest key sequence that solves the cabin. Needs the picture bank
+// loaded (play draws). Leaves the game's play globals in an unspecified state.
+SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits);
+
+// The solution as a key script fragment: each key on its own "+D" line, D milliseconds after
+// the one before, at least `paceMs` and at least the settle time of the key before. The first
+// key waits for the spiral wipe that opens every cabin after the first, and for the pulls of
+// the set-up.
+std::string solutionScript(const SolveResult& result, unsigned paceMs, const std::string& title);
+
+} // namespace kajuta::tool
