@@ -5,6 +5,7 @@
 #include "platform/keyscript.h"
 #include "play/play_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -220,6 +221,29 @@ std::uint64_t millisRoundedUp(std::uint64_t micros) {
     return (micros + 999) / 1000;
 }
 
+int countTiles(const CabinGrid& grid, TileCode tile) {
+    return static_cast<int>(std::count(grid.bytes.begin(), grid.bytes.end(), tile));
+}
+
+// The keys worth trying in this cabin: shots only change a cabin that holds an Explosive, and
+// Space only moves the player where there are two teleports or more. Leaving the others out
+// only makes the search faster; every solution is still checked in the game.
+std::vector<std::uint8_t> usefulKeys(const CabinGrid& setUp) {
+    const bool shotsMatter = countTiles(setUp, Explosive) > 0;
+    const bool jumpsMatter = countTiles(setUp, Teleport) > 1;
+    std::vector<std::uint8_t> keys;
+    for (std::size_t k = 0; k < searchKeys().size(); ++k) {
+        const KeyPress& key = searchKeys()[k];
+        const bool shot = !key.extended() && key.code != KeyCode::Space;
+        const bool jump = key.code == KeyCode::Space;
+        if ((shot && !shotsMatter) || (jump && !jumpsMatter)) {
+            continue;
+        }
+        keys.push_back(static_cast<std::uint8_t>(k));
+    }
+    return keys;
+}
+
 } // namespace
 
 const std::vector<KeyPress>& searchKeys() {
@@ -250,6 +274,7 @@ SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits) {
     store.insert(packed.data());
     std::vector<Node> nodes{Node{}};
 
+    const std::vector<std::uint8_t> keys = usefulKeys(globals.PlayGrid.cells);
     PlayState fresh = start;
     fresh.passCounter = PassBeforeTick;
     fresh.tickArmed = true;
@@ -259,7 +284,7 @@ SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits) {
             result.outcome = SolveOutcome::LimitReached;
             break;
         }
-        for (std::size_t k = 0; k < searchKeys().size(); ++k) {
+        for (const std::uint8_t k : keys) {
             PlayState play = fresh;
             codec.decode(store.at(head), play);
             const std::uint64_t before = clockMicros();
@@ -267,7 +292,7 @@ SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits) {
             const std::uint64_t spent = clockMicros() - before;
             if (effect == KeyEffect::Solved) {
                 result.outcome = SolveOutcome::Solved;
-                result.steps = stepsTo(nodes, head, static_cast<std::uint8_t>(k), spent);
+                result.steps = stepsTo(nodes, head, k, spent);
                 result.statesSearched = store.size();
                 result.seconds = secondsSince(started);
                 return result;
@@ -277,7 +302,7 @@ SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits) {
             }
             codec.encode(globals.PlayGrid.cells, play, packed.data());
             if (store.insert(packed.data()).second) {
-                nodes.push_back({head, static_cast<std::uint8_t>(k), static_cast<std::uint32_t>(spent)});
+                nodes.push_back({head, k, static_cast<std::uint32_t>(spent)});
             }
         }
     }
