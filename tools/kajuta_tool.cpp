@@ -8,8 +8,8 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
-#include <stdexcept>
 #include <iostream>
+#include <stdexcept>
 
 namespace {
 
@@ -45,7 +45,8 @@ void addPlayCommands(CLI::App& app, Arguments& args, std::function<int()>& run) 
     render->add_option("--data", args.render.dataDirectory,
                        "The game directory with Rysunki.dat (default: game/ next to kajuta-tool)");
     render->callback([&, render] {
-        if (args.render.allDirectory.empty() && (args.render.number == 0 || args.render.out.empty())) {
+        if (args.render.allDirectory.empty() &&
+            (args.render.number == 0 || args.render.out.empty())) {
             throw CLI::ValidationError("render", "give N and OUT, or --all DIR");
         }
         run = [&] { return renderCommand(args.render); };
@@ -59,7 +60,8 @@ void addPlayCommands(CLI::App& app, Arguments& args, std::function<int()>& run) 
         ->check(CLI::PositiveNumber);
     solve->add_option("--seconds", args.solve.seconds, "Stop after this many seconds")
         ->check(CLI::PositiveNumber);
-    solve->add_option("--pace", args.solve.paceMs, "Milliseconds between keys at least (default 50)");
+    solve->add_option("--pace", args.solve.paceMs,
+                      "Milliseconds between keys at least (default 50)");
     solve->add_flag("!--no-verify", args.solve.verifyInGame,
                     "Do not replay the solution in the real game");
     addGameOptions(solve, args.solve.game);
@@ -71,7 +73,8 @@ void addPlayCommands(CLI::App& app, Arguments& args, std::function<int()>& run) 
     verify->add_option("SCRIPTS", args.scripts, "One key script fragment per cabin, in order")
         ->required();
     addGameOptions(verify, args.game);
-    verify->callback([&] { run = [&] { return verifyCommand(args.file, args.scripts, args.game); }; });
+    verify->callback(
+        [&] { run = [&] { return verifyCommand(args.file, args.scripts, args.game); }; });
 }
 
 void addSetCommands(CLI::App& app, Arguments& args, std::function<int()>& run) {

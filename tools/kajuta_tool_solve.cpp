@@ -58,8 +58,8 @@ int solveCommand(const SolveOptions& options) {
     const SolveResult result = solveCabin(cabin, {options.maxStates, options.seconds});
     std::cout << std::fixed << std::setprecision(2);
     if (result.outcome != SolveOutcome::Solved) {
-        std::cout << "cabin " << options.number << ": no solution found ("
-                  << result.statesSearched << " states searched, " << result.seconds << " s, "
+        std::cout << "cabin " << options.number << ": no solution found (" << result.statesSearched
+                  << " states searched, " << result.seconds << " s, "
                   << (result.outcome == SolveOutcome::LimitReached
                           ? "the limits ended the search"
                           : "every reachable state searched")

@@ -248,8 +248,15 @@ std::vector<std::uint8_t> usefulKeys(const CabinGrid& setUp) {
 
 const std::vector<KeyPress>& searchKeys() {
     static const std::vector<KeyPress> keys = {
-        {0, ScanCode::Up}, {0, ScanCode::Down}, {0, ScanCode::Left}, {0, ScanCode::Right},
-        {KeyCode::Space, 0}, {'a', 0}, {'d', 0}, {'w', 0}, {'s', 0},
+        {0, ScanCode::Up},
+        {0, ScanCode::Down},
+        {0, ScanCode::Left},
+        {0, ScanCode::Right},
+        {KeyCode::Space, 0},
+        {'a', 0},
+        {'d', 0},
+        {'w', 0},
+        {'s', 0},
     };
     return keys;
 }
@@ -319,7 +326,8 @@ std::string solutionScript(const SolveResult& result, unsigned paceMs, const std
         millisRoundedUp(SpiralWipeMicros + CabinStartMarginMicros + result.setUpSettleMicros);
     for (const SolutionStep& step : result.steps) {
         script += "+" + std::to_string(wait) + " " + keyScriptWord(step.key) + "\n";
-        wait = std::max<std::uint64_t>(paceMs, millisRoundedUp(step.settleMicros + KeyMarginMicros));
+        wait =
+            std::max<std::uint64_t>(paceMs, millisRoundedUp(step.settleMicros + KeyMarginMicros));
     }
     return script;
 }

@@ -160,10 +160,10 @@ std::optional<ScreenImage> GameHarness::runScript(const std::string& script, uns
     const std::string logFile = directory_ + "/verify-output.txt";
     std::ofstream(scriptFile, std::ios::binary) << script;
     fs::remove(shotFile);
-    const int code = runAndWait({binary_, "--data", directory_, "--headless", "--replay",
-                                 scriptFile, "--screenshot", shotFile, "--linger",
-                                 std::to_string(lingerMs)},
-                                logFile);
+    const int code =
+        runAndWait({binary_, "--data", directory_, "--headless", "--replay", scriptFile,
+                    "--screenshot", shotFile, "--linger", std::to_string(lingerMs)},
+                   logFile);
     if (code != 0) {
         std::cerr << "the game ended with exit code " << code << ":\n" << readWholeFile(logFile);
         return std::nullopt;
@@ -218,8 +218,7 @@ int verifyCommand(const std::string& fileArgument, const std::vector<std::string
         return ExitUsage;
     }
     if (scripts.size() > set->contents.count) {
-        std::cerr << scripts.size() << " fragments for " << int{set->contents.count}
-                  << " cabins\n";
+        std::cerr << scripts.size() << " fragments for " << int{set->contents.count} << " cabins\n";
         return ExitUsage;
     }
     std::vector<std::string> fragments;

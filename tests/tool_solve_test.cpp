@@ -1,0 +1,216 @@
+// kajuta-tool solve, verify and render on small fixture cabins whose shortest solutions are
+// known, checked against the real game.
+#include "tool_test_support.h"
+
+#include "model/cabin_text.h"
+
+namespace kajuta::test {
+
+namespace {
+
+// A cabin of Wall everywhere but the cells given: (row, first column, text).
+struct Carving {
+    int row;
+    int column;
+    std::string text;
+};
+
+std::string walledCabin(const std::string& name, const std::vector<Carving>& carvings) {
+    std::vector<std::string> rows(BoardRows, std::string(BoardColumns, '#'));
+    for (const Carving& carving : carvings) {
+        rows[static_cast<std::size_t>(carving.row - 1)].replace(
+            static_cast<std::size_t>(carving.column - 1), carving.text.size(), carving.text);
+    }
+    return cabinText(name, rows);
+}
+
+struct Fixture {
+    std::string name;
+    std::string text;
+    int shortest; // 0: no solution
+    std::string keys;
+};
+
+const std::vector<Fixture>& fixtures() {
+    static const std::vector<Fixture> all = {
+        // Push the bend left beside the Source; the fixed corner turns the pipe to the Exit.
+        {"single push", walledCabin("push", {{2, 1, "S.7@"}, {3, 1, ".LE."}}), 2, "Left Down"},
+        // Walls part the player from the Exit; the teleports do not.
+        {"teleport hop", walledCabin("hop", {{2, 2, "@T"}, {2, 6, "TES"}}), 3, "Right Space Right"},
+        // Crossing column 3 with its line open rides the player up to the attractor for good:
+        // the block must be pushed into the line first.
+        {"attractor line", walledCabin("attractor", {{1, 3, "^"}, {2, 3, ".A."}, {3, 1, "SE...@"}}),
+         6, ""},
+        // The first Explosive cannot be pushed out of the way: a shot sets it off, and only the
+        // second one's blast reaches the brittle wall in front of the Exit.
+        {"shot and chain", walledCabin("chain", {{4, 8, ".X%ES"}, {5, 6, "@.X"}}), 7, ""},
+    };
+    return all;
+}
+
+const std::vector<Fixture>& unsolvable() {
+    static const std::vector<Fixture> all = {
+        {"no pipe piece", walledCabin("nopipe", {{2, 2, "@.S.E"}}), 0, ""},
+        // The player is pulled at the set-up and held next to the attractor for good.
+        {"pulled at set-up", walledCabin("trap", {{2, 1, "@..>"}, {3, 1, "SE"}}), 0, ""},
+    };
+    return all;
+}
+
+std::string setText(const std::vector<Fixture>& cabins) {
+    std::string text;
+    for (const Fixture& fixture : cabins) {
+        text += fixture.text + "\n";
+    }
+    return text;
+}
+
+class ToolSolve : public ::testing::Test {
+  protected:
+    TempDir dir{"tool-solve"};
+    fs::path set = dir.path() / "fixtures.gra";
+    void SetUp() override { importSet(setText(fixtures()) + setText(unsolvable()), set); }
+};
+
+TEST_F(ToolSolve, FindsTheKnownShortestSolutionsAndTheGameAcceptsThem) {
+    std::string fragments;
+    for (std::size_t i = 0; i < fixtures().size(); ++i) {
+        const Fixture& fixture = fixtures()[i];
+        const std::string number = std::to_string(i + 1);
+        const fs::path out = dir.path() / ("solution-" + number + ".txt");
+        const ToolRun run =
+            runTool("solve " + quoted(set) + " " + number + " --out " + quoted(out));
+        EXPECT_EQ(run.exitCode, 0) << fixture.name << "\n" << run.out << run.err;
+        EXPECT_NE(run.out.find("solved in " + std::to_string(fixture.shortest) + " keys"),
+                  std::string::npos)
+            << fixture.name << "\n"
+            << run.out;
+        if (fixture.name == "shot and chain") {
+            EXPECT_NE(run.out.find(" d "), std::string::npos) << run.out;
+        }
+        if (!fixture.keys.empty()) {
+            EXPECT_NE(run.out.find("\n" + fixture.keys + "\n"), std::string::npos)
+                << fixture.name << "\n"
+                << run.out;
+        }
+        EXPECT_NE(run.out.find("the game solves the cabin with it"), std::string::npos) << run.out;
+        const ParsedScript parsed = parseKeyScript(readText(out));
+        EXPECT_FALSE(parsed.error);
+        EXPECT_EQ(parsed.keys.size(), static_cast<std::size_t>(fixture.shortest)) << fixture.name;
+        fragments += " " + quoted(out);
+    }
+
+    // The fragments in order play the cabins one after another in the real game.
+    const ToolRun verified = runTool("verify " + quoted(set) + fragments);
+    for (std::size_t i = 1; i <= fixtures().size(); ++i) {
+        EXPECT_NE(verified.out.find("cabin " + std::to_string(i) + ": solved\n"), std::string::npos)
+            << verified.out << verified.err;
+    }
+    // The set's last cabins have no fragment, so the set as a whole is not solved.
+    EXPECT_NE(verified.out.find("cabin 5: not solved (no fragment)"), std::string::npos);
+    EXPECT_EQ(verified.exitCode, 1);
+}
+
+TEST_F(ToolSolve, ShotWaitsCoverTheFlightAndTheChain) {
+    const fs::path out = dir.path() / "chain.txt";
+    const ToolRun run =
+        runTool("solve " + quoted(set) + " 4 --pace 1 --out " + quoted(out) + " --no-verify");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const ParsedScript parsed = parseKeyScript(readText(out));
+    ASSERT_EQ(parsed.keys.size(), 7u);
+    std::size_t shot = 0;
+    while (shot + 1 < parsed.keys.size() && parsed.keys[shot].key.code != 'd') {
+        ++shot;
+    }
+    ASSERT_LT(shot + 1, parsed.keys.size()) << readText(out);
+    // Shots and blasts move once every 32 passes of 0.5 ms: the key after the shot waits for
+    // its hit and both blasts, three ticks of 16 ms at the least; a plain step needs no wait.
+    const std::uint64_t afterShot = parsed.keys[shot + 1].timeMicros - parsed.keys[shot].timeMicros;
+    const std::uint64_t afterStep = parsed.keys[6].timeMicros - parsed.keys[5].timeMicros;
+    EXPECT_GE(afterShot, 3u * 16000u);
+    EXPECT_LT(afterStep, 5000u);
+}
+
+TEST_F(ToolSolve, UnsolvableCabinsEndWithNoSolutionFound) {
+    for (std::size_t i = 0; i < unsolvable().size(); ++i) {
+        const std::string number = std::to_string(fixtures().size() + i + 1);
+        const ToolRun run = runTool("solve " + quoted(set) + " " + number);
+        EXPECT_EQ(run.exitCode, 1) << unsolvable()[i].name << "\n" << run.out;
+        EXPECT_NE(run.out.find("no solution found"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("every reachable state searched"), std::string::npos) << run.out;
+    }
+    // A limit that ends the search early says so.
+    const ToolRun limited = runTool("solve " + quoted(set) + " 4 --max-states 3");
+    EXPECT_EQ(limited.exitCode, 1);
+    EXPECT_NE(limited.out.find("no solution found (3 states searched"), std::string::npos)
+        << limited.out;
+    EXPECT_NE(limited.out.find("the limits ended the search"), std::string::npos);
+}
+
+TEST_F(ToolSolve, VerifySaysWhichCabinAWrongFragmentLeftUnsolved) {
+    const fs::path first = dir.path() / "first.txt";
+    ASSERT_EQ(runTool("solve " + quoted(set) + " 1 --no-verify --out " + quoted(first)).exitCode,
+              0);
+    const fs::path wrong = dir.path() / "wrong.txt";
+    writeText(wrong, "+1700 Right\n+50 Right\n+50 Right\n"); // walks, never jumps
+    const fs::path hop = dir.path() / "hop.txt";
+    ASSERT_EQ(runTool("solve " + quoted(set) + " 2 --no-verify --out " + quoted(hop)).exitCode, 0);
+    const ToolRun run = runTool("verify " + quoted(set) + " " + quoted(first) + " " +
+                                quoted(wrong) + " " + quoted(hop));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("cabin 1: solved\n"), std::string::npos) << run.out << run.err;
+    EXPECT_NE(run.out.find("cabin 2: not solved\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("cabin 3: not solved (the game did not reach it)"), std::string::npos);
+
+    // The hop fragment solves cabin 2 but not cabin 1: order matters.
+    const ToolRun swapped = runTool("verify " + quoted(set) + " " + quoted(hop));
+    EXPECT_NE(swapped.out.find("cabin 1: not solved\n"), std::string::npos) << swapped.out;
+}
+
+TEST_F(ToolSolve, RenderEqualsTheGamesOwnBoardAtTheSetUpOfPlay) {
+    GameDir game;
+    importSet(setText(fixtures()), game.path() / "DANE" / "morvi.gra");
+    const fs::path shot = game.path() / "screen.png";
+    const RunResult played = runProgram(game.path(), ToMenu + "+100 Enter\n",
+                                        "--linger 50 --screenshot " + quoted(shot));
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    const ScreenImage screen = readPng(shot);
+    ASSERT_EQ(screen.width, 640);
+
+    const fs::path rendered = dir.path() / "cabin1.png";
+    const ToolRun run = runTool("render " + quoted(set) + " 1 " + quoted(rendered));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const ScreenImage board = readPng(rendered);
+    ASSERT_EQ(board.width, 480);
+    ASSERT_EQ(board.height, 320);
+    int differing = 0;
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 480; ++x) {
+            differing += colourAt(screen, 160 + x, y) != colourAt(board, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    // The player figure stands on its start cell (4, 2): drawn, unlike an Empty cell.
+    int lit = 0;
+    for (int y = 40; y < 60; ++y) {
+        for (int x = 80; x < 100; ++x) {
+            lit += colourAt(board, x, y) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 0);
+
+    const fs::path scaled = dir.path() / "cabin1x2.png";
+    ASSERT_EQ(runTool("render " + quoted(set) + " 1 " + quoted(scaled) + " --scale 2").exitCode, 0);
+    const ScreenImage big = readPng(scaled);
+    EXPECT_EQ(big.width, 960);
+    EXPECT_EQ(colourAt(big, 2 * 95, 2 * 51), colourAt(board, 95, 51));
+
+    const fs::path all = dir.path() / "all";
+    ASSERT_EQ(runTool("render " + quoted(set) + " --all " + quoted(all)).exitCode, 0);
+    EXPECT_TRUE(fs::exists(all / "cabin-006.png"));
+    EXPECT_FALSE(fs::exists(all / "cabin-007.png"));
+}
+
+} // namespace
+
+} // namespace kajuta::test
