@@ -1,12 +1,14 @@
 // The window back end: an SDL window that shows the screen and takes the keyboard.
 #include "platform/backend.h"
 #include "platform/failure.h"
+#include "platform/picture_area.h"
 #include "platform/screen_image.h"
 #include "platform/session.h"
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -50,6 +52,34 @@ std::uint8_t scanCodeOf(SDL_Keycode key) {
     return 0;
 }
 
+// The keypad's arrows and editing keys, when Num Lock is off.
+SDL_Keycode keypadKeyOf(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_KP_8:
+        return SDLK_UP;
+    case SDLK_KP_2:
+        return SDLK_DOWN;
+    case SDLK_KP_4:
+        return SDLK_LEFT;
+    case SDLK_KP_6:
+        return SDLK_RIGHT;
+    case SDLK_KP_7:
+        return SDLK_HOME;
+    case SDLK_KP_1:
+        return SDLK_END;
+    case SDLK_KP_9:
+        return SDLK_PAGEUP;
+    case SDLK_KP_3:
+        return SDLK_PAGEDOWN;
+    case SDLK_KP_0:
+        return SDLK_INSERT;
+    case SDLK_KP_PERIOD:
+        return SDLK_DELETE;
+    default:
+        return key;
+    }
+}
+
 std::uint8_t plainCodeOf(SDL_Keycode key) {
     switch (key) {
     case SDLK_RETURN:
@@ -89,8 +119,10 @@ class WindowBackend : public Backend {
         if (renderer_ == nullptr) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
-        SDL_RenderSetLogicalSize(renderer_, 640, 480);
-        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+        if (renderer_ == nullptr) {
+            runtimeError(ErrorCode::AccessDenied,
+                         std::string("cannot draw in the window: ") + SDL_GetError());
+        }
         if (options.fullscreen) {
             toggleFullscreen();
         }
@@ -156,15 +188,32 @@ class WindowBackend : public Backend {
         SDL_UpdateTexture(texture_, nullptr, image.rgb.data(), image.width * 3);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        const SDL_Rect area = placeOnOutput(image.width);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &area);
         SDL_RenderPresent(renderer_);
         lastShown_ = std::move(image.rgb);
         lastPresent_ = realMicros();
+        redrawWanted_ = false;
     }
 
     bool hasKeyboard() const override { return true; }
 
   private:
+    // The 4:3 area of the window the screen fills; pixels stay sharp at a whole-number
+    // scale of the 640 x 480 screen and are smoothed otherwise (and for the title, whose
+    // 320 x 200 pixels are not square in that area).
+    SDL_Rect placeOnOutput(int imageWidth) {
+        int width = 0;
+        int height = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+            SDL_GetWindowSize(window_, &width, &height);
+        }
+        const PictureArea area = pictureArea(width, height);
+        const bool sharp = area.wholeScale > 0 && imageWidth == 640;
+        SDL_SetTextureScaleMode(texture_, sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        return SDL_Rect{area.x, area.y, area.width, area.height};
+    }
+
     static int largestScale() {
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
@@ -185,11 +234,9 @@ class WindowBackend : public Backend {
         if (realMicros() < lastPresent_ + frameMicros_) {
             return;
         }
-        const ScreenImage image = currentScreenImage();
-        if (image.rgb == lastShown_) {
-            return;
+        if (redrawWanted_ || currentScreenImage().rgb != lastShown_) {
+            present();
         }
-        present();
     }
 
     void toggleFullscreen() {
@@ -237,7 +284,8 @@ class WindowBackend : public Backend {
 
     void handleKey(const SDL_KeyboardEvent& key, std::vector<KeyPress>& typed) {
         altHeld_ = (key.keysym.mod & KMOD_ALT) != 0;
-        const SDL_Keycode code = key.keysym.sym;
+        const bool numLock = (key.keysym.mod & KMOD_NUM) != 0;
+        const SDL_Keycode code = numLock ? key.keysym.sym : keypadKeyOf(key.keysym.sym);
         if (altHeld_ && (code == SDLK_RETURN || code == SDLK_KP_ENTER)) {
             if (key.repeat == 0) {
                 toggleFullscreen();
@@ -246,7 +294,7 @@ class WindowBackend : public Backend {
         }
         if (code == SDLK_F12) {
             if (key.repeat == 0) {
-                writeNumberedScreenshot();
+                saveScreenshot();
             }
             return;
         }
@@ -257,6 +305,15 @@ class WindowBackend : public Backend {
         if (const std::uint8_t scan = scanCodeOf(code); scan != 0) {
             typed.push_back(KeyPress{0, scan});
         }
+    }
+
+    static void saveScreenshot() {
+        const std::string file = writeNumberedScreenshot();
+        if (file.empty()) {
+            std::fprintf(stderr, "kajuta: cannot write a screenshot into screenshots/\n");
+            return;
+        }
+        std::fprintf(stderr, "kajuta: screenshot %s\n", file.c_str());
     }
 
     double speed_;

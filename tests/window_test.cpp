@@ -1,0 +1,169 @@
+// The window back end under SDL's offscreen video driver: the keys that belong to the window
+// (F12, Alt+Enter) never reach the game, F12 leaves numbered screenshots, closing ends the run.
+// The one test that knows SDL: it types into the window by pushing SDL events.
+#include "platform/picture_area.h"
+
+#include "test_support.h"
+
+#include <SDL.h>
+
+#include <unistd.h>
+
+namespace kajuta::test {
+namespace {
+
+void pushKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = modifiers;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void pushText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// A character key as the keyboard sends it: the key, then its text.
+void pushCharacter(char character) {
+    pushKey(static_cast<SDL_Keycode>(character));
+    const char text[2] = {character, '\0'};
+    pushText(text);
+}
+
+SDL_Window* theWindow() {
+    for (Uint32 id = 1; id < 1000; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id); window != nullptr) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+bool fullscreen() {
+    SDL_Window* window = theWindow();
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// Closes the window after a while, so that a lost key fails a test instead of hanging it.
+Uint32 closeTheWindow(Uint32, void*) {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    return 0;
+}
+
+// A window session in a directory of its own (screenshots go to the working directory).
+class WindowTest : public PlatformTest {
+  protected:
+    TempDir directory{"window"};
+    fs::path previous = fs::current_path();
+    SDL_TimerID watchdog = 0;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        PlatformTest::SetUp();
+        fs::current_path(directory.path());
+        SessionOptions options;
+        options.headless = false;
+        options.scale = 1;
+        startSession(options);
+        watchdog = SDL_AddTimer(10000, closeTheWindow, nullptr);
+        ASSERT_NE(watchdog, 0) << SDL_GetError();
+    }
+    void TearDown() override {
+        SDL_RemoveTimer(watchdog);
+        PlatformTest::TearDown();
+        fs::current_path(previous);
+    }
+};
+
+TEST_F(WindowTest, TheGameSeesNeitherF12NorAltEnterNorAltLetters) {
+    pushKey(SDLK_F12);
+    pushKey(SDLK_RETURN, KMOD_LALT);
+    pushKey(SDLK_KP_ENTER, KMOD_RALT);
+    pushKey(SDLK_a, KMOD_LALT);
+    pushText("a");
+    pushCharacter('x');
+    pushKey(SDLK_RETURN);
+    pushKey(SDLK_DOWN);
+    pushKey(SDLK_F9);
+    const std::vector<KeyPress> expected = keys("x Enter Down F9");
+    for (const KeyPress& key : expected) {
+        const KeyPress read = readKeyPress();
+        EXPECT_EQ(read.code, key.code);
+        EXPECT_EQ(read.scan, key.scan);
+    }
+    EXPECT_FALSE(keyPressed());
+}
+
+TEST_F(WindowTest, AltEnterSwitchesFullscreenBackAndForth) {
+    ASSERT_FALSE(fullscreen());
+    const bool expected[] = {true, false, true};
+    for (bool wanted : expected) {
+        pushKey(SDLK_RETURN, KMOD_LALT);
+        pushCharacter('k');
+        EXPECT_EQ(readKeyPress().code, 'k');
+        EXPECT_EQ(fullscreen(), wanted);
+    }
+}
+
+TEST_F(WindowTest, F12WritesTheScreenIntoNumberedFilesWithoutOverwriting) {
+    setColor(4);
+    drawRectangle(10, 20, 110, 120);
+    fs::create_directories("screenshots");
+    writeText("screenshots/kajuta-0002.png", "someone else's");
+    pushKey(SDLK_F12);
+    pushKey(SDLK_F12);
+    pushCharacter('z');
+    EXPECT_EQ(readKeyPress().code, 'z');
+
+    EXPECT_EQ(readText("screenshots/kajuta-0002.png"), "someone else's");
+    for (const char* file : {"screenshots/kajuta-0001.png", "screenshots/kajuta-0003.png"}) {
+        const ScreenImage image = readPng(file);
+        ASSERT_EQ(image.width, 640) << file;
+        ASSERT_EQ(image.height, 480) << file;
+        EXPECT_EQ(colourAt(image, 10, 20), 4) << file;
+        EXPECT_EQ(colourAt(image, 60, 20), 4) << file;
+        EXPECT_EQ(colourAt(image, 60, 60), 0) << file;
+    }
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    EXPECT_THROW(readKey(), RunFinished);
+}
+
+TEST(PictureArea, KeepsFourToThreeAndScalesByWholeNumbersWhenItCan) {
+    const struct {
+        int outputWidth, outputHeight;
+        PictureArea expected;
+    } cases[] = {
+        {640, 480, {0, 0, 640, 480, 1}},
+        {1920, 1080, {320, 60, 1280, 960, 2}}, // whole scale fills 89 %
+        {2560, 1440, {320, 0, 1920, 1440, 3}}, // exactly 3
+        {1366, 768, {171, 0, 1024, 768, 0}},   // scale 1 would fill only 62 %
+        {1300, 970, {10, 5, 1280, 960, 2}},    // a window a little larger than scale 2
+        {1000, 1000, {0, 125, 1000, 750, 0}},  // tall: bars above and below
+        {320, 240, {0, 0, 320, 240, 0}},       // smaller than the screen
+        {800, 480, {80, 0, 640, 480, 1}},      // wide: bars beside
+    };
+    for (const auto& c : cases) {
+        const PictureArea area = pictureArea(c.outputWidth, c.outputHeight);
+        EXPECT_EQ(area.x, c.expected.x) << c.outputWidth << "x" << c.outputHeight;
+        EXPECT_EQ(area.y, c.expected.y) << c.outputWidth << "x" << c.outputHeight;
+        EXPECT_EQ(area.width, c.expected.width) << c.outputWidth << "x" << c.outputHeight;
+        EXPECT_EQ(area.height, c.expected.height) << c.outputWidth << "x" << c.outputHeight;
+        EXPECT_EQ(area.wholeScale, c.expected.wholeScale) << c.outputWidth << "x" << c.outputHeight;
+    }
+}
+
+} // namespace
+} // namespace kajuta::test
