@@ -2,6 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
 .PHONY: all deps configure build run test bench install clean
 
@@ -25,6 +26,11 @@ test: build
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target kajuta_bench
 	cd $(BUILD)/game && ../kajuta_bench
+
+# The program, the default game files, the desktop entry, the icon and the manual under
+# $(PREFIX) (DESTDIR is honoured for staged installs).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)

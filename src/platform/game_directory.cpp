@@ -208,7 +208,8 @@ GameDirectorySearch systemGameDirectorySearch(const std::string& option) {
     search.home = homeDirectory();
     const std::string program = programDirectory();
     if (!program.empty()) {
-        search.defaultSources.push_back(absoluteFrom(program, "../share/kajuta"));
+        // Installed: the share directory beside bin/ (the build names it).
+        search.defaultSources.push_back(absoluteFrom(program + "/..", KAJUTA_SHARE_DIR));
         search.defaultSources.push_back(absoluteFrom(program, "game"));
     }
     return search;

@@ -1,0 +1,81 @@
+// make install into a temporary prefix, then the installed program run from elsewhere.
+#include "test_support.h"
+
+namespace kajuta::test {
+namespace {
+
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+int runShell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool anyColourBut(const ScreenImage& image, int colour) {
+    for (int y = 0; y < image.height; y += 4) {
+        for (int x = 0; x < image.width; x += 4) {
+            if (colourAt(image, x, y) != colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(Install, TheInstalledProgramRunsFromAnyDirectoryWithItsOwnFiles) {
+    TempDir root("install");
+    const fs::path prefix = root.path() / "prefix";
+    const fs::path home = root.path() / "home";
+    const fs::path elsewhere = root.path() / "elsewhere";
+    fs::create_directories(home);
+    fs::create_directories(elsewhere);
+    ASSERT_EQ(runShell("cmake --install " + quoted(KAJUTA_BUILD_DIR) + " --prefix " +
+                       quoted(prefix) + " > " + quoted(root.path() / "install.log") + " 2>&1"),
+              0)
+        << readText(root.path() / "install.log");
+
+    EXPECT_TRUE(fs::exists(prefix / "bin/kajuta"));
+    EXPECT_TRUE(fs::exists(prefix / "share/applications/kajuta.desktop"));
+    EXPECT_TRUE(fs::exists(prefix / "share/man/man6/kajuta.6"));
+    EXPECT_NE(readText(prefix / "share/applications/kajuta.desktop").find("Icon=kajuta"),
+              std::string::npos);
+    const fs::path game = KAJUTA_GAME_DIR;
+    for (const char* file : {"Rysunki.dat", "DANE/morvi.gra", "DANE/dane1.dat", "DANE/dane2.dat"}) {
+        if (fs::exists(game / file)) {
+            EXPECT_EQ(readBytes(prefix / "share/kajuta" / file), readBytes(game / file)) << file;
+        }
+    }
+    if (fs::exists(game / "Rysunki.dat")) {
+        const ScreenImage icon = readPng(prefix / "share/icons/hicolor/128x128/apps/kajuta.png");
+        EXPECT_EQ(icon.width, 128);
+        EXPECT_EQ(icon.height, 128);
+    }
+
+    // The same script through the build's program in a copy of its game directory and through
+    // the installed one, run from an unrelated directory with a fresh home: the same screen.
+    const fs::path script = root.path() / "script.txt";
+    writeText(script, ToMenu);
+    GameDir built;
+    const RunResult fromBuild =
+        runProgram(built.path(), ToMenu, "--screenshot " + quoted(root.path() / "built.png"));
+    EXPECT_EQ(fromBuild.exitCode, 0) << fromBuild.output;
+
+    const std::string command =
+        "cd " + quoted(elsewhere) + " && env -u KAJUTA_DATA -u " +
+        "XDG_DATA_HOME HOME=" + quoted(home) + " " + quoted(prefix / "bin/kajuta") +
+        " --headless --replay " + quoted(script) + " --screenshot " +
+        quoted(root.path() / "installed.png") + " > " + quoted(root.path() / "run.log") + " 2>&1";
+    EXPECT_EQ(runShell(command), 0) << readText(root.path() / "run.log");
+
+    const ScreenImage installed = readPng(root.path() / "installed.png");
+    ASSERT_EQ(installed.width, 640);
+    EXPECT_TRUE(anyColourBut(installed, 0)) << "the menu is drawn";
+    EXPECT_TRUE(installed.rgb == readPng(root.path() / "built.png").rgb);
+    EXPECT_TRUE(fs::exists(home / ".local/share/kajuta/DANE/morvi.gra"));
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written where it was started";
+}
+
+} // namespace
+} // namespace kajuta::test
