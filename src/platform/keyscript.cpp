@@ -55,11 +55,15 @@ bool parseNumber(std::string_view text, std::uint64_t& value) {
     return error == std::errc{} && end == text.data() + text.size();
 }
 
+// The latest time a script may reach, so that every time it holds can be written as "@T".
+constexpr std::uint64_t LatestMillis = 1000000000000ull;
+constexpr std::uint64_t LatestMicros = LatestMillis * 1000 + 999;
+
 // Milliseconds with up to three decimals, as microseconds.
 bool parseMillis(std::string_view text, std::uint64_t& micros) {
     const std::size_t dot = text.find('.');
     std::uint64_t whole = 0;
-    if (!parseNumber(text.substr(0, dot), whole) || whole > 1000000000000ull) {
+    if (!parseNumber(text.substr(0, dot), whole) || whole > LatestMillis) {
         return false;
     }
     std::uint64_t fraction = 0;
@@ -182,7 +186,11 @@ class LineParser {
         if (!parseMillis(word.substr(1), value)) {
             return fail("bad time \"" + std::string(word) + "\"");
         }
-        time_ = word[0] == '@' ? value : time_ + value;
+        const std::uint64_t time = word[0] == '@' ? value : time_ + value;
+        if (time > LatestMicros) {
+            return fail("the time \"" + std::string(word) + "\" goes past the latest time");
+        }
+        time_ = time;
         return true;
     }
 

@@ -1,0 +1,10 @@
+# One libFuzzer program per fuzz/*_fuzz.cpp: kajuta_fuzz_<name> (e.g. kajuta_fuzz_level_set).
+file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+foreach(source ${FUZZ_SOURCES})
+    get_filename_component(stem ${source} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" name ${stem})
+    add_executable(kajuta_fuzz_${name} ${source})
+    target_link_libraries(kajuta_fuzz_${name} PRIVATE kajuta_core)
+    target_link_options(kajuta_fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_compile_definitions(kajuta_fuzz_${name} PRIVATE KAJUTA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endforeach()
