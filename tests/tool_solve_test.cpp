@@ -111,6 +111,19 @@ TEST_F(ToolSolve, FindsTheKnownShortestSolutionsAndTheGameAcceptsThem) {
     EXPECT_EQ(verified.exitCode, 1);
 }
 
+TEST_F(ToolSolve, BestFirstFindsSolutionsThatTheGameAccepts) {
+    for (std::size_t i = 0; i < fixtures().size(); ++i) {
+        const ToolRun run =
+            runTool("solve " + quoted(set) + " " + std::to_string(i + 1) + " --best-first");
+        EXPECT_EQ(run.exitCode, 0) << fixtures()[i].name << "\n" << run.out << run.err;
+        EXPECT_NE(run.out.find("best-first: perhaps not the shortest"), std::string::npos);
+        EXPECT_NE(run.out.find("the game solves the cabin with it"), std::string::npos) << run.out;
+    }
+    const ToolRun none = runTool("solve " + quoted(set) + " 5 --best-first");
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.out.find("every reachable state searched"), std::string::npos) << none.out;
+}
+
 TEST_F(ToolSolve, ShotWaitsCoverTheFlightAndTheChain) {
     const fs::path out = dir.path() / "chain.txt";
     const ToolRun run =

@@ -62,6 +62,9 @@ void addPlayCommands(CLI::App& app, Arguments& args, std::function<int()>& run) 
         ->check(CLI::PositiveNumber);
     solve->add_option("--pace", args.solve.paceMs,
                       "Milliseconds between keys at least (default 50)");
+    solve->add_flag("--best-first", args.solve.bestFirst,
+                    "Try the most promising states first: fast on large cabins, not always the "
+                    "shortest solution");
     solve->add_flag("!--no-verify", args.solve.verifyInGame,
                     "Do not replay the solution in the real game");
     addGameOptions(solve, args.solve.game);

@@ -36,6 +36,7 @@ struct SolveOptions {
     std::uint64_t maxStates = 1000000;
     double seconds = 60;
     unsigned paceMs = 50;
+    bool bestFirst = false;
     bool verifyInGame = true;
     GameOptions game;
 };

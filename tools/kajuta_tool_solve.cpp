@@ -55,7 +55,8 @@ int solveCommand(const SolveOptions& options) {
     }
     Cabin cabin;
     cabin.cells = *grid;
-    const SolveResult result = solveCabin(cabin, {options.maxStates, options.seconds});
+    const SolveResult result =
+        solveCabin(cabin, {options.maxStates, options.seconds, options.bestFirst});
     std::cout << std::fixed << std::setprecision(2);
     if (result.outcome != SolveOutcome::Solved) {
         std::cout << "cabin " << options.number << ": no solution found (" << result.statesSearched
@@ -67,7 +68,8 @@ int solveCommand(const SolveOptions& options) {
         return ExitFailed;
     }
     std::cout << "cabin " << options.number << ": solved in " << result.steps.size() << " keys ("
-              << result.statesSearched << " states searched, " << result.seconds << " s)\n"
+              << result.statesSearched << " states searched, " << result.seconds << " s"
+              << (options.bestFirst ? ", best-first: perhaps not the shortest" : "") << ")\n"
               << keyWords(result) << "\n";
     const std::string script = solutionScript(
         result, options.paceMs, "cabin " + std::to_string(options.number) + " of " + options.file);

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
+#include <queue>
 #include <stdexcept>
 
 namespace kajuta::tool {
@@ -202,7 +204,66 @@ struct Node {
     std::uint32_t parent = NoParent;
     std::uint8_t keyIndex = 0;
     std::uint32_t settleMicros = 0;
+    std::uint32_t depth = 0;
 };
+
+// The order in which found states are expanded: in the order found (breadth-first, fewest
+// keys first), or the lowest estimate first (best-first).
+class Frontier {
+  public:
+    explicit Frontier(bool bestFirst) : bestFirst_(bestFirst) {}
+
+    void push(std::uint32_t index, std::uint32_t estimate) {
+        ++pushed_;
+        if (bestFirst_) {
+            queue_.push({estimate, index});
+        }
+    }
+    bool empty() const { return bestFirst_ ? queue_.empty() : next_ == pushed_; }
+    std::uint32_t pop() {
+        if (!bestFirst_) {
+            return next_++;
+        }
+        const std::uint32_t index = queue_.top().second;
+        queue_.pop();
+        return index;
+    }
+
+  private:
+    using Entry = std::pair<std::uint32_t, std::uint32_t>; // estimate, index
+    bool bestFirst_;
+    std::uint32_t pushed_ = 0;
+    std::uint32_t next_ = 0;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue_;
+};
+
+int distance(int x1, int y1, int x2, int y2) {
+    return std::abs(x1 - x2) + std::abs(y1 - y2);
+}
+
+// Best-first order: keys so far plus a weighted guess of the keys still needed, from the
+// vials left, whether the last key's pipe trace reached the Exit, and how far the player is
+// from the nearest vial (or, with none left, from the Exit).
+std::uint32_t estimate(const PlayState& play, std::uint32_t depth) {
+    constexpr int VialWeight = 20;
+    constexpr int PipeWeight = 20;
+    constexpr int GuessWeight = 3;
+    const int vialsLeft = std::max(0, globals.VialsInCabin - globals.VialsCollected);
+    int nearest = distance(play.playerX, play.playerY, play.exitX, play.exitY);
+    if (vialsLeft > 0) {
+        nearest = BoardColumns + BoardRows;
+        for (int x = 1; x <= BoardColumns; ++x) {
+            for (int y = 1; y <= BoardRows; ++y) {
+                if (globals.PlayGrid.cells.bytes[static_cast<std::size_t>(gridOffset(x, y))] ==
+                    Vial) {
+                    nearest = std::min(nearest, distance(play.playerX, play.playerY, x, y));
+                }
+            }
+        }
+    }
+    const int guess = VialWeight * vialsLeft + (play.connected ? 0 : PipeWeight) + nearest;
+    return depth + static_cast<std::uint32_t>(GuessWeight * guess);
+}
 
 std::vector<SolutionStep> stepsTo(const std::vector<Node>& nodes, std::uint32_t last,
                                   std::uint8_t finalKey, std::uint64_t finalMicros) {
@@ -280,14 +341,17 @@ SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits) {
     codec.encode(globals.PlayGrid.cells, start, packed.data());
     store.insert(packed.data());
     std::vector<Node> nodes{Node{}};
+    Frontier frontier(limits.bestFirst);
+    frontier.push(0, 0);
 
     const std::vector<std::uint8_t> keys = usefulKeys(globals.PlayGrid.cells);
     PlayState fresh = start;
     fresh.passCounter = PassBeforeTick;
     fresh.tickArmed = true;
-    for (std::uint32_t head = 0; head < store.size(); ++head) {
+    for (std::uint32_t expanded = 0; !frontier.empty(); ++expanded) {
+        const std::uint32_t head = frontier.pop();
         if (store.size() >= limits.maxStates ||
-            ((head & 63) == 0 && secondsSince(started) > limits.seconds)) {
+            ((expanded & 63) == 0 && secondsSince(started) > limits.seconds)) {
             result.outcome = SolveOutcome::LimitReached;
             break;
         }
@@ -308,8 +372,11 @@ SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits) {
                 continue;
             }
             codec.encode(globals.PlayGrid.cells, play, packed.data());
-            if (store.insert(packed.data()).second) {
-                nodes.push_back({head, k, static_cast<std::uint32_t>(spent)});
+            const auto [index, added] = store.insert(packed.data());
+            if (added) {
+                const std::uint32_t depth = nodes[head].depth + 1;
+                nodes.push_back({head, k, static_cast<std::uint32_t>(spent), depth});
+                frontier.push(index, limits.bestFirst ? estimate(play, depth) : 0);
             }
         }
     }

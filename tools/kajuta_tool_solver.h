@@ -21,6 +21,9 @@ namespace kajuta::tool {
 struct SolveLimits {
     std::uint64_t maxStates = 1000000;
     double seconds = 60;
+    // Expand the most promising states first: finds solutions of large cabins fast, but not
+    // always the shortest one.
+    bool bestFirst = false;
 };
 
 struct SolutionStep {

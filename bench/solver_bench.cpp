@@ -1,0 +1,80 @@
+// The solver: states searched per second, and the time to solve each cabin of the default
+// level set. Runs in the game directory (make bench), which holds the pictures and the set.
+#include "kajuta_tool_common.h"
+#include "kajuta_tool_solver.h"
+
+#include "files/pictures.h"
+#include "model/cabin_text.h"
+#include "platform/session.h"
+
+#include <benchmark/benchmark.h>
+
+namespace kajuta::tool {
+namespace {
+
+constexpr std::uint64_t DefaultSetStateLimit = 1000000;
+constexpr double DefaultSetSecondsLimit = 60;
+
+// An open room with two pipe pieces and a vial: the search runs until its state limit.
+Cabin openRoom() {
+    std::string text = "cabin room\n";
+    for (int y = 1; y <= BoardRows; ++y) {
+        std::string row(BoardColumns, '.');
+        if (y == 1 || y == BoardRows) {
+            row.assign(BoardColumns, '#');
+        }
+        row.front() = row.back() = '#';
+        text += row + "\n";
+    }
+    CabinTextResult parsed = parseCabinText(text);
+    Cabin cabin;
+    cabin.cells = parsed.cabins.at(0).grid;
+    cabin.cells.bytes[static_cast<std::size_t>(gridOffset(3, 3))] = Source;
+    cabin.cells.bytes[static_cast<std::size_t>(gridOffset(20, 12))] = Exit;
+    cabin.cells.bytes[static_cast<std::size_t>(gridOffset(8, 6))] = PipeH;
+    cabin.cells.bytes[static_cast<std::size_t>(gridOffset(12, 8))] = PipeV;
+    cabin.cells.bytes[static_cast<std::size_t>(gridOffset(16, 4))] = Vial;
+    cabin.cells.bytes[static_cast<std::size_t>(gridOffset(10, 10))] = Start;
+    return cabin;
+}
+
+void BM_SolverStatesPerSecond(benchmark::State& state) {
+    resetPlatform();
+    loadPictures();
+    const Cabin cabin = openRoom();
+    std::uint64_t states = 0;
+    for (auto _ : state) {
+        const SolveResult result =
+            solveCabin(cabin, {static_cast<std::uint64_t>(state.range(0)), 600});
+        states += result.statesSearched;
+    }
+    state.counters["states/s"] =
+        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolverStatesPerSecond)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Each cabin of the default level set, solved once: breadth-first (fewest keys) with
+// argument 0, best-first with 1.
+void BM_SolveDefaultSetCabin(benchmark::State& state) {
+    resetPlatform();
+    loadPictures();
+    const std::optional<LevelSetFile> set = loadLevelSetFile("DANE/morvi.gra");
+    if (!set || state.range(0) > set->contents.count) {
+        state.SkipWithError("the default level set has no such cabin");
+        return;
+    }
+    Cabin cabin;
+    cabin.cells = set->contents.grids[static_cast<std::size_t>(state.range(0) - 1)];
+    SolveResult result;
+    for (auto _ : state) {
+        result =
+            solveCabin(cabin, {DefaultSetStateLimit, DefaultSetSecondsLimit, state.range(1) == 1});
+    }
+    state.counters["solved"] = result.outcome == SolveOutcome::Solved ? 1 : 0;
+    state.counters["keys"] = static_cast<double>(result.steps.size());
+    state.counters["states"] = static_cast<double>(result.statesSearched);
+}
+BENCHMARK(BM_SolveDefaultSetCabin)->DenseRange(1, 8)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kajuta::tool
