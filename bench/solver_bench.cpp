@@ -53,28 +53,39 @@ void BM_SolverStatesPerSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_SolverStatesPerSecond)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-// Each cabin of the default level set, solved once: breadth-first (fewest keys) with
-// argument 0, best-first with 1.
-void BM_SolveDefaultSetCabin(benchmark::State& state) {
+// Each cabin of the default level set, solved once, breadth-first (fewest keys) and best-first.
+void solveDefaultSetCabin(benchmark::State& state, CabinGrid grid, bool bestFirst) {
     resetPlatform();
     loadPictures();
-    const std::optional<LevelSetFile> set = loadLevelSetFile("DANE/morvi.gra");
-    if (!set || state.range(0) > set->contents.count) {
-        state.SkipWithError("the default level set has no such cabin");
-        return;
-    }
     Cabin cabin;
-    cabin.cells = set->contents.grids[static_cast<std::size_t>(state.range(0) - 1)];
+    cabin.cells = grid;
     SolveResult result;
     for (auto _ : state) {
-        result =
-            solveCabin(cabin, {DefaultSetStateLimit, DefaultSetSecondsLimit, state.range(1) == 1});
+        result = solveCabin(cabin, {DefaultSetStateLimit, DefaultSetSecondsLimit, bestFirst});
     }
     state.counters["solved"] = result.outcome == SolveOutcome::Solved ? 1 : 0;
     state.counters["keys"] = static_cast<double>(result.steps.size());
     state.counters["states"] = static_cast<double>(result.statesSearched);
 }
-BENCHMARK(BM_SolveDefaultSetCabin)->DenseRange(1, 8)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One benchmark per cabin of the set in the game directory, registered before main runs.
+const bool DefaultSetRegistered = [] {
+    const std::optional<LevelSetFile> set = loadLevelSetFile("DANE/morvi.gra");
+    if (!set) {
+        return false;
+    }
+    for (int i = 1; i <= set->contents.count; ++i) {
+        const CabinGrid grid = set->contents.grids[static_cast<std::size_t>(i - 1)];
+        for (const bool bestFirst : {true, false}) {
+            const std::string name = std::string("BM_SolveDefaultSetCabin/") + std::to_string(i) +
+                                     (bestFirst ? "/best-first" : "/breadth-first");
+            benchmark::RegisterBenchmark(name.c_str(), solveDefaultSetCabin, grid, bestFirst)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
 
 } // namespace
 } // namespace kajuta::tool
