@@ -1,6 +1,8 @@
 #include "platform/picture_area.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace kajuta {
 
@@ -28,6 +30,33 @@ PictureArea pictureArea(int outputWidth, int outputHeight) {
                        whole);
     }
     return centred(outputWidth, outputHeight, fitWidth, fitHeight, 0);
+}
+
+void scaleNearest(const std::uint32_t* picture, int width, int height, std::uint32_t* output,
+                  int outputPitch, const PictureArea& area) {
+    if (area.width <= 0 || area.height <= 0) {
+        return;
+    }
+    std::vector<int> sourceColumn(static_cast<std::size_t>(area.width));
+    for (int x = 0; x < area.width; ++x) {
+        sourceColumn[static_cast<std::size_t>(x)] = x * width / area.width;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(area.width) * sizeof(std::uint32_t);
+    int previousSourceRow = -1;
+    for (int y = 0; y < area.height; ++y) {
+        std::uint32_t* row =
+            output + static_cast<std::ptrdiff_t>(area.y + y) * outputPitch + area.x;
+        const int sourceRow = y * height / area.height;
+        if (sourceRow == previousSourceRow) {
+            std::memcpy(row, row - outputPitch, rowBytes); // the same row again
+            continue;
+        }
+        const std::uint32_t* source = picture + static_cast<std::ptrdiff_t>(sourceRow) * width;
+        for (int x = 0; x < area.width; ++x) {
+            row[x] = source[sourceColumn[static_cast<std::size_t>(x)]];
+        }
+        previousSourceRow = sourceRow;
+    }
 }
 
 } // namespace kajuta

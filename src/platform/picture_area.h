@@ -7,6 +7,8 @@
 // largest 4:3 area that fits, so that pixels stay even; otherwise it takes that largest
 // area (smaller than 640 x 480 when the output is).
 
+#include <cstdint>
+
 namespace kajuta {
 
 struct PictureArea {
@@ -18,5 +20,10 @@ struct PictureArea {
 };
 
 PictureArea pictureArea(int outputWidth, int outputHeight);
+
+// Draws a picture of width x height pixels into `area` of an output whose rows are
+// `outputPitch` pixels apart, each output pixel taking the nearest picture pixel.
+void scaleNearest(const std::uint32_t* picture, int width, int height, std::uint32_t* output,
+                  int outputPitch, const PictureArea& area);
 
 } // namespace kajuta

@@ -1,15 +1,20 @@
 // The window back end: an SDL window that shows the screen and takes the keyboard.
 #include "platform/backend.h"
 #include "platform/failure.h"
+#include "platform/graphics.h"
 #include "platform/picture_area.h"
 #include "platform/screen_image.h"
 #include "platform/session.h"
+#include "platform/vga256.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 namespace kajuta {
@@ -80,6 +85,129 @@ SDL_Keycode keypadKeyOf(SDL_Keycode key) {
     }
 }
 
+// The screen as the program keeps it (the mode's pixel bytes, and the palette in the title
+// mode): cheap to compare, so an unchanged screen is never converted and shown again.
+void copyScreenSource(std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    if (currentVideoMode() != VideoMode::Colour256) {
+        bytes.assign(framebuffer().begin(), framebuffer().end());
+        return;
+    }
+    bytes.assign(videoMemory().begin(), videoMemory().end());
+    for (int index = 0; index < 256; ++index) {
+        const PaletteEntry entry = paletteEntry(index);
+        bytes.insert(bytes.end(), entry.begin(), entry.end());
+    }
+}
+
+bool screenSourceIs(const std::vector<std::uint8_t>& bytes) {
+    if (currentVideoMode() != VideoMode::Colour256) {
+        return std::equal(bytes.begin(), bytes.end(), framebuffer().begin(), framebuffer().end());
+    }
+    const VideoMemory& memory = videoMemory();
+    if (bytes.size() != memory.size() + 256 * 3 ||
+        !std::equal(memory.begin(), memory.end(), bytes.begin())) {
+        return false;
+    }
+    for (int index = 0; index < 256; ++index) {
+        const PaletteEntry entry = paletteEntry(index);
+        if (!std::equal(entry.begin(), entry.end(),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(memory.size() + index * 3))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uint32_t opaque(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return 0xff000000u | static_cast<std::uint32_t>(red) << 16 |
+           static_cast<std::uint32_t>(green) << 8 | blue;
+}
+
+std::uint8_t sixBitToEight(std::uint8_t value) {
+    return static_cast<std::uint8_t>((value & 63) * 255 / 63);
+}
+
+// The screen of the current mode as ARGB pixels, through a table of its colours; returns
+// the width (640, or 320 in the title mode).
+int screenPixels(std::vector<std::uint32_t>& pixels) {
+    if (currentVideoMode() == VideoMode::Colour256) {
+        std::array<std::uint32_t, 256> colours{};
+        for (int index = 0; index < 256; ++index) {
+            const PaletteEntry entry = paletteEntry(index);
+            colours[static_cast<std::size_t>(index)] =
+                opaque(sixBitToEight(entry[0]), sixBitToEight(entry[1]), sixBitToEight(entry[2]));
+        }
+        pixels.resize(videoMemory().size());
+        std::transform(videoMemory().begin(), videoMemory().end(), pixels.begin(),
+                       [&](std::uint8_t index) { return colours[index]; });
+        return TitleWidth;
+    }
+    std::array<std::uint32_t, 16> colours{};
+    for (int colour = 0; colour < 16; ++colour) {
+        const auto rgb = paletteColour(colour);
+        colours[static_cast<std::size_t>(colour)] = opaque(rgb[0], rgb[1], rgb[2]);
+    }
+    pixels.resize(framebuffer().size());
+    std::transform(framebuffer().begin(), framebuffer().end(), pixels.begin(),
+                   [&](std::uint8_t colour) { return colours[colour & 15]; });
+    return ScreenWidth;
+}
+
+// A GPU renderer when there is one. A renderer that draws with OpenGL in software (as
+// under a virtual X server) costs far more than SDL's own software drawing into the
+// window, so that one is taken instead.
+bool drawsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+        std::string_view(info.name).find("opengl") == std::string_view::npos) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned GlRenderer = 0x1F01;
+    const unsigned char* name = getString != nullptr ? getString(GlRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    for (std::string_view software : {"llvmpipe", "softpipe", "swrast", "Software"}) {
+        if (text.find(software) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Nothing when there is no GPU renderer: the screen is then drawn straight into the
+// window's own pixels.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer != nullptr && !drawsInSoftware(renderer)) {
+        return renderer;
+    }
+    if (renderer != nullptr) {
+        SDL_DestroyRenderer(renderer);
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return nullptr;
+}
+
+bool holdsArgbPixels(const SDL_Surface& surface) {
+    return surface.format->BytesPerPixel == 4 && surface.format->Rmask == 0x00ff0000u &&
+           surface.format->Gmask == 0x0000ff00u && surface.format->Bmask == 0x000000ffu;
+}
+
+void fillBarsAround(SDL_Surface& surface, const PictureArea& area) {
+    const SDL_Rect bars[] = {
+        {0, 0, surface.w, area.y},
+        {0, area.y + area.height, surface.w, surface.h - area.y - area.height},
+        {0, area.y, area.x, area.height},
+        {area.x + area.width, area.y, surface.w - area.x - area.width, area.height},
+    };
+    SDL_FillRects(&surface, bars, 4, SDL_MapRGB(surface.format, 0, 0, 0));
+}
+
 std::uint8_t plainCodeOf(SDL_Keycode key) {
     switch (key) {
     case SDLK_RETURN:
@@ -115,11 +243,8 @@ class WindowBackend : public Backend {
             runtimeError(ErrorCode::AccessDenied,
                          std::string("cannot open a window: ") + SDL_GetError());
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (renderer_ == nullptr) {
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (renderer_ == nullptr) {
+        renderer_ = createRenderer(window_);
+        if (renderer_ == nullptr && SDL_GetWindowSurface(window_) == nullptr) {
             runtimeError(ErrorCode::AccessDenied,
                          std::string("cannot draw in the window: ") + SDL_GetError());
         }
@@ -176,22 +301,14 @@ class WindowBackend : public Backend {
     }
 
     void present() override {
-        ScreenImage image = currentScreenImage();
-        if (texture_ == nullptr || image.width != textureWidth_) {
-            if (texture_ != nullptr) {
-                SDL_DestroyTexture(texture_);
-            }
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
-                                         SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
-            textureWidth_ = image.width;
+        const int width = screenPixels(pixels_);
+        const int height = static_cast<int>(pixels_.size()) / width;
+        if (renderer_ != nullptr) {
+            presentWithRenderer(width, height);
+        } else {
+            presentOnSurface(width, height);
         }
-        SDL_UpdateTexture(texture_, nullptr, image.rgb.data(), image.width * 3);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        const SDL_Rect area = placeOnOutput(image.width);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &area);
-        SDL_RenderPresent(renderer_);
-        lastShown_ = std::move(image.rgb);
+        copyScreenSource(lastShown_);
         lastPresent_ = realMicros();
         redrawWanted_ = false;
     }
@@ -199,19 +316,65 @@ class WindowBackend : public Backend {
     bool hasKeyboard() const override { return true; }
 
   private:
-    // The 4:3 area of the window the screen fills; pixels stay sharp at a whole-number
-    // scale of the 640 x 480 screen and are smoothed otherwise (and for the title, whose
-    // 320 x 200 pixels are not square in that area).
-    SDL_Rect placeOnOutput(int imageWidth) {
-        int width = 0;
-        int height = 0;
-        if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
-            SDL_GetWindowSize(window_, &width, &height);
+    void presentWithRenderer(int width, int height) {
+        if (texture_ == nullptr || width != textureWidth_) {
+            if (texture_ != nullptr) {
+                SDL_DestroyTexture(texture_);
+            }
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height);
+            textureWidth_ = width;
         }
-        const PictureArea area = pictureArea(width, height);
-        const bool sharp = area.wholeScale > 0 && imageWidth == 640;
-        SDL_SetTextureScaleMode(texture_, sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), width * 4);
+        const SDL_Rect area = placeOnOutput(width);
+        drawBarsAround(area);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+        SDL_RenderPresent(renderer_);
+    }
+
+    // Without a GPU: the picture is scaled by the nearest pixel straight into the window.
+    void presentOnSurface(int width, int height) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr) {
+            return;
+        }
+        const PictureArea area = pictureArea(surface->w, surface->h);
+        fillBarsAround(*surface, area);
+        if (holdsArgbPixels(*surface) && SDL_LockSurface(surface) == 0) {
+            scaleNearest(pixels_.data(), width, height,
+                         static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, area);
+            SDL_UnlockSurface(surface);
+        } else {
+            SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+                pixels_.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Rect target{area.x, area.y, area.width, area.height};
+            SDL_BlitScaled(picture, nullptr, surface, &target);
+            SDL_FreeSurface(picture);
+        }
+        SDL_UpdateWindowSurface(window_);
+    }
+
+    // The 4:3 area of the window the screen fills. The 640 x 480 screen stays sharp at a
+    // whole-number scale and is smoothed at another; the title, whose pixels are not square
+    // in that area and which changes every frame, is always scaled the cheap, sharp way.
+    SDL_Rect placeOnOutput(int imageWidth) {
+        SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+        const PictureArea area = pictureArea(outputWidth_, outputHeight_);
+        const bool smooth = area.wholeScale == 0 && imageWidth == ScreenWidth;
+        SDL_SetTextureScaleMode(texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         return SDL_Rect{area.x, area.y, area.width, area.height};
+    }
+
+    // Black beside or above and below the picture (the picture itself covers the rest).
+    void drawBarsAround(const SDL_Rect& area) {
+        const SDL_Rect bars[] = {
+            {0, 0, outputWidth_, area.y},
+            {0, area.y + area.h, outputWidth_, outputHeight_ - area.y - area.h},
+            {0, area.y, area.x, area.h},
+            {area.x + area.w, area.y, outputWidth_ - area.x - area.w, area.h},
+        };
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRects(renderer_, bars, 4);
     }
 
     static int largestScale() {
@@ -234,7 +397,7 @@ class WindowBackend : public Backend {
         if (realMicros() < lastPresent_ + frameMicros_) {
             return;
         }
-        if (redrawWanted_ || currentScreenImage().rgb != lastShown_) {
+        if (redrawWanted_ || !screenSourceIs(lastShown_)) {
             present();
         }
     }
@@ -322,6 +485,9 @@ class WindowBackend : public Backend {
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0;
     std::vector<std::uint8_t> lastShown_;
+    std::vector<std::uint32_t> pixels_;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
     std::uint64_t lastPresent_ = 0;
     std::uint64_t lastPump_ = 0;
     std::uint64_t frameMicros_ = 16666;
