@@ -165,5 +165,26 @@ TEST(PictureArea, KeepsFourToThreeAndScalesByWholeNumbersWhenItCan) {
     }
 }
 
+TEST(PictureArea, NearestScalingFillsOnlyTheAreaWithTheNearestPixels) {
+    const std::uint32_t picture[] = {1, 2, 3, 4}; // 2 x 2
+    constexpr int Pitch = 7;
+    std::vector<std::uint32_t> output(Pitch * 5, 9);
+    scaleNearest(picture, 2, 2, output.data(), Pitch, PictureArea{1, 1, 5, 3, 0});
+    const char* expected[] = {
+        "9999999", //
+        "9111229", // columns 0..4 of the area take picture columns 0, 0, 0, 1, 1
+        "9111229", // rows 0..2 take picture rows 0, 0, 1
+        "9333449", //
+        "9999999",
+    };
+    for (int y = 0; y < 5; ++y) {
+        std::string row;
+        for (int x = 0; x < Pitch; ++x) {
+            row += static_cast<char>('0' + output[static_cast<std::size_t>(y * Pitch + x)]);
+        }
+        EXPECT_EQ(row, expected[y]) << "row " << y;
+    }
+}
+
 } // namespace
 } // namespace kajuta::test
