@@ -204,6 +204,17 @@ TEST_F(GameDirectoryTest, TheGameRunsInTheChosenDirectory) {
     const RunResult fromVariable = runIn(work, {home.string(), "", complete.str()}, replay);
     EXPECT_EQ(fromVariable.exitCode, 0) << fromVariable.output;
     EXPECT_FALSE(fs::exists(userDirectory)) << "the variable's directory is used as it is";
+
+    const fs::path copied = work / "game";
+    fs::copy(KAJUTA_GAME_DIR, copied, fs::copy_options::recursive);
+    const RunResult fromWorkingDirectory = runIn(copied, {home.string(), "", ""}, replay);
+    EXPECT_EQ(fromWorkingDirectory.exitCode, 0) << fromWorkingDirectory.output;
+    EXPECT_FALSE(fs::exists(userDirectory)) << "the working directory is used as it is";
+
+    fs::remove(copied / "Rysunki.dat");
+    const RunResult withoutPictures = runIn(copied, {home.string(), "", ""}, replay);
+    EXPECT_EQ(withoutPictures.exitCode, 0) << withoutPictures.output;
+    EXPECT_TRUE(fs::exists(userDirectory / "Rysunki.dat")) << "without the pictures it is not";
 }
 
 TEST_F(GameDirectoryTest, APerUserDirectoryThatCannotBeMadeStopsWithAReason) {
