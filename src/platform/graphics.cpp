@@ -168,22 +168,28 @@ void putPicture(int x, int y, const PictureBlock& block, int mode) {
     const int width = readWord(block, 0);
     const int height = readWord(block, 2);
     const int rowBytes = planeBytes(width);
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            int colour = 0;
-            for (int plane = 0; plane < 4; ++plane) {
-                const std::size_t offset =
-                    static_cast<std::size_t>(4 + (row * 4 + plane) * rowBytes + column / 8);
-                if (block[offset] & (0x80 >> (column % 8))) {
-                    colour |= 1 << plane;
-                }
-            }
-            const int screenX = view.x1 + x + column;
-            const int screenY = view.y1 + y + row;
-            if (mode == 1) {
-                colour ^= pixelAt(screenX, screenY);
-            }
-            detail::plotAbsolute(screenX, screenY, colour);
+    const int left = view.x1 + x;
+    const int top = view.y1 + y;
+    // Only the part of the block that falls on the screen is drawn.
+    const int firstColumn = std::max(0, -left);
+    const int endColumn = std::min(width, ScreenWidth - left);
+    const int firstRow = std::max(0, -top);
+    const int endRow = std::min(height, ScreenHeight - top);
+    Framebuffer& pixels = graphicsState().pixels;
+    for (int row = firstRow; row < endRow; ++row) {
+        const std::uint8_t* planes =
+            block.data() + 4 + static_cast<std::size_t>(row * 4 * rowBytes);
+        std::uint8_t* screenRow =
+            pixels.data() + static_cast<std::size_t>((top + row) * ScreenWidth + left);
+        for (int column = firstColumn; column < endColumn; ++column) {
+            const int byte = column >> 3;
+            const int bit = 0x80 >> (column & 7);
+            const int colour = ((planes[byte] & bit) != 0 ? 1 : 0) |
+                               ((planes[rowBytes + byte] & bit) != 0 ? 2 : 0) |
+                               ((planes[2 * rowBytes + byte] & bit) != 0 ? 4 : 0) |
+                               ((planes[3 * rowBytes + byte] & bit) != 0 ? 8 : 0);
+            std::uint8_t& pixel = screenRow[column];
+            pixel = static_cast<std::uint8_t>(mode == 1 ? pixel ^ colour : colour);
         }
     }
 }
