@@ -61,14 +61,7 @@ void apply(CabinGrid& grid, const std::vector<Placement>& placements) {
 
 // The text typed at a prompt, then Enter.
 std::string typed(const std::string& text) {
-    std::string quoted;
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-        }
-        quoted += c;
-    }
-    return "\"" + quoted + "\" Enter\n";
+    return typedLine(text);
 }
 
 std::string saveAs(const std::string& name) {

@@ -1,31 +1,20 @@
 #include "platform/files.h"
 
-#include "test_support.h"
+#include "files_fixture.h"
 
 #include <unistd.h>
 
 namespace kajuta::test {
 namespace {
 
-// Runs each test inside a fresh game directory.
-class GamePathTest : public PlatformTest {
+// Runs each test inside a fresh game directory with a level set and a picture bank.
+class GamePathTest : public GameFilesTest {
   protected:
     void SetUp() override {
-        PlatformTest::SetUp();
-        ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-        fs::create_directory("DANE");
+        GameFilesTest::SetUp();
         writeText("DANE/morvi.gra", "level");
         writeText("Rysunki.dat", "pictures");
     }
-    void TearDown() override {
-        ASSERT_EQ(chdir(previous_), 0);
-        PlatformTest::TearDown();
-    }
-
-  private:
-    TempDir dir_{"paths"};
-    char previous_[4096];
 };
 
 TEST_F(GamePathTest, ComponentsMatchWithoutRegardToCase) {

@@ -12,7 +12,6 @@
 #include "platform/session.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -131,22 +130,21 @@ inline RunResult runProgram(const fs::path& gameDir, const std::string& script,
     return result;
 }
 
+// The keys that type `text` at a prompt, then Enter, as a script line.
+inline std::string typedLine(const std::string& text) {
+    std::string quoted;
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+        }
+        quoted += c;
+    }
+    return "\"" + quoted + "\" Enter\n";
+}
+
 // Reads a PNG into an image of RGB pixels; an empty image when it cannot be read.
 inline ScreenImage readPng(const fs::path& file) {
-    ScreenImage image;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, file.c_str())) {
-        return image;
-    }
-    png.format = PNG_FORMAT_RGB;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
-        return ScreenImage{};
-    }
-    return image;
+    return kajuta::readPng(file.string());
 }
 
 // The colour number (0..15) of pixel (x, y) of a 640 x 480 screenshot.

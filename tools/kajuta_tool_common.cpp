@@ -3,8 +3,6 @@
 #include "model/globals.h"
 #include "platform/failure.h"
 
-#include <png.h>
-
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
@@ -109,23 +107,6 @@ ScreenImage scaleImage(const ScreenImage& image, int factor) {
         }
     }
     return result;
-}
-
-ScreenImage readPngFile(const std::string& hostFile) {
-    ScreenImage image;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, hostFile.c_str())) {
-        return image;
-    }
-    png.format = PNG_FORMAT_RGB;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
-        return ScreenImage{};
-    }
-    return image;
 }
 
 bool sameRegion(const ScreenImage& a, const ScreenImage& b, int x1, int y1, int x2, int y2) {

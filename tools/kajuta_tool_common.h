@@ -56,8 +56,6 @@ constexpr int BoardImageHeight = 320;
 
 ScreenImage cropImage(const ScreenImage& image, int left, int top, int width, int height);
 ScreenImage scaleImage(const ScreenImage& image, int factor);
-// An image of RGB pixels from a PNG; an empty image when it cannot be read.
-ScreenImage readPngFile(const std::string& hostFile);
 // Whether two screen images agree in the rectangle (both corners included).
 bool sameRegion(const ScreenImage& a, const ScreenImage& b, int x1, int y1, int x2, int y2);
 

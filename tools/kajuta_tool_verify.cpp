@@ -168,7 +168,7 @@ std::optional<ScreenImage> GameHarness::runScript(const std::string& script, uns
         std::cerr << "the game ended with exit code " << code << ":\n" << readWholeFile(logFile);
         return std::nullopt;
     }
-    ScreenImage image = readPngFile(shotFile);
+    ScreenImage image = readPng(shotFile);
     if (image.width == 0) {
         std::cerr << shotFile << ": the game left no screenshot\n";
         return std::nullopt;

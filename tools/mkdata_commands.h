@@ -8,6 +8,9 @@ namespace kajuta::mkdata {
 
 using Arguments = std::vector<std::string>;
 
+// Reads a whole source file into `text`; says so on stderr and returns false when it cannot.
+bool readSourceText(const std::string& path, std::string& text);
+
 // pictures SOURCE.txt OUT/Rysunki.dat [SHEET.png]
 int buildPictures(const Arguments& arguments);
 // levels OUT/morvi.gra SOURCE.txt...

@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace kajuta::mkdata {
 
@@ -18,14 +16,11 @@ namespace {
 constexpr std::size_t MaximumCabins = 255;
 
 bool readSource(const std::string& path, std::vector<TextCabin>& cabins) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read\n", path.c_str());
+    std::string text;
+    if (!mkdata::readSourceText(path, text)) {
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    CabinTextResult parsed = parseCabinText(text.str());
+    CabinTextResult parsed = parseCabinText(text);
     if (parsed.error) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), parsed.error->c_str());
         return false;

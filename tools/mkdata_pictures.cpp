@@ -9,8 +9,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace kajuta::mkdata {
 
@@ -29,14 +27,11 @@ constexpr int SheetHeight = SheetRows * SheetRowHeight + SheetGap;
 static_assert(SheetWidth <= ScreenWidth && SheetHeight <= ScreenHeight);
 
 bool readSource(const std::string& path, std::vector<TextPicture>& pictures) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read\n", path.c_str());
+    std::string text;
+    if (!mkdata::readSourceText(path, text)) {
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    PictureTextResult parsed = parsePictureText(text.str());
+    PictureTextResult parsed = parsePictureText(text);
     if (parsed.error) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), parsed.error->c_str());
         return false;

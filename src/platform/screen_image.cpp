@@ -74,6 +74,23 @@ bool writePng(const ScreenImage& image, const std::string& hostFile) {
     return std::fclose(file) == 0;
 }
 
+ScreenImage readPng(const std::string& hostFile) {
+    ScreenImage image;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, hostFile.c_str())) {
+        return image;
+    }
+    png.format = PNG_FORMAT_RGB;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
+        return ScreenImage{};
+    }
+    return image;
+}
+
 bool writeScreenshot(const std::string& hostFile) {
     return writePng(currentScreenImage(), hostFile);
 }

@@ -17,6 +17,8 @@ struct ScreenImage {
 // were closed, the last graphics screen.
 ScreenImage currentScreenImage();
 bool writePng(const ScreenImage& image, const std::string& hostFile);
+// Reads a PNG as RGB pixels; an empty image when it cannot be read.
+ScreenImage readPng(const std::string& hostFile);
 // Writes the screen into screenshots/ of the game directory as kajuta-NNNN.png, never
 // over an existing file. Returns the file written, or an empty text on failure.
 std::string writeNumberedScreenshot();
