@@ -8,6 +8,9 @@
 #include <SDL.h>
 
 #include <unistd.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace kajuta::test {
 namespace {
@@ -58,9 +61,25 @@ Uint32 closeTheWindow(Uint32, void*) {
     return 0;
 }
 
+// SDL unloads the graphics libraries it loaded for the window when it quits, and what those
+// libraries keep in their own globals then looks leaked. Allocations made while a window
+// session runs are not counted as leaks; every other test still is.
+class WindowLeaksIgnored {
+  public:
+#ifdef __SANITIZE_ADDRESS__
+    WindowLeaksIgnored() {
+        __lsan_disable();
+    }
+    ~WindowLeaksIgnored() {
+        __lsan_enable();
+    }
+#endif
+};
+
 // A window session in a directory of its own (screenshots go to the working directory).
 class WindowTest : public PlatformTest {
   protected:
+    WindowLeaksIgnored leaksIgnored;
     TempDir directory{"window"};
     fs::path previous = fs::current_path();
     SDL_TimerID watchdog = 0;
