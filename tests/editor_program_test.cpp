@@ -392,8 +392,7 @@ TEST(EditorProgramTest, MissingOrDamagedFileChangesNothing) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(boxShown(EditorRun(build + "F5 " + typed(name), bad).screen()));
         const EditorRun after(build + "F5 " + typed(name) + "x" + saveAs("out"), bad);
-        // The board with its cursor, the label and the palette are as they were. (A "/"
-        // typed at the prompt reaches a row above the prompt box, which stays.)
+        // The board with its cursor, the label and the palette are as they were.
         EXPECT_TRUE(sameRegion(after.screen(), before.screen(), 180, 20, 619, 299));
         EXPECT_TRUE(sameRegion(after.screen(), before.screen(), 160, 330, 500, 390));
         EXPECT_TRUE(sameRegion(after.screen(), before.screen(), 60, 17, 79, 216));

@@ -153,25 +153,7 @@ struct FaultCase {
     std::string command; // the keys of the command that meets the fault
 };
 
-constexpr int SlashAboveStrip = 3;
-
-// True when the screens are the same outside rows top..bottom.
-bool sameScreenBut(const ScreenImage& a, const ScreenImage& b, int top, int bottom) {
-    if (a.width != 640 || b.width != 640) {
-        return false;
-    }
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640 && (y < top || y > bottom); ++x) {
-            if (colourAt(a, x, y) != colourAt(b, x, y)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 struct Command {
-    int promptTop;           // the top row of the command's prompt strip
     std::string prefix;      // from the start to where the command is given
     std::string goOn;        // keys that show the game going on after the box
     std::string goOnInClean; // the same, in a run that never gave the command
@@ -198,11 +180,7 @@ void checkFaultCase(const Command& command, const FaultCase& c) {
     const FaultRun clean =
         runWithFault(game.path(), command.prefix + command.goOnInClean, Fault::None);
     ASSERT_EQ(clean.screen.width, 640);
-    // A "/" echoed at a prompt reaches a few pixels above the prompt's strip, and clearing the
-    // strip leaves them.
-    const int leftAbove = c.command.find('/') != std::string::npos ? SlashAboveStrip : 0;
-    EXPECT_TRUE(sameScreenBut(goneOn.screen, clean.screen, command.promptTop - leftAbove,
-                              command.promptTop - 1))
+    EXPECT_TRUE(goneOn.screen.width == 640 && goneOn.screen.rgb == clean.screen.rgb)
         << "the game goes on as if nothing happened";
     EXPECT_EQ(dataContents(game.path()), before);
 }
@@ -303,7 +281,7 @@ std::vector<std::size_t> levelSetBoundaries() {
 }
 
 TEST(FaultInjectionTest, SavingDuringPlay) {
-    const Command play{440, ToMenu + ToPlay, "Right\n", "Right\n"};
+    const Command play{ToMenu + ToPlay, "Right\n", "Right\n"};
     const auto save = [](const std::string& name) { return "F9 " + typed(name); };
     for (const FaultCase& c : writeCases(".sav", savedGameBytes(), save)) {
         checkFaultCase(play, c);
@@ -311,7 +289,7 @@ TEST(FaultInjectionTest, SavingDuringPlay) {
 }
 
 TEST(FaultInjectionTest, EditorSaveAll) {
-    const Command editor{400, ToMenu + ToEditor + "Space\n", "Right Space\n", "Right Space\n"};
+    const Command editor{ToMenu + ToEditor + "Space\n", "Right Space\n", "Right Space\n"};
     const auto save = [](const std::string& name) { return "F4 " + typed(name); };
     for (const FaultCase& c : writeCases(".gra", morviBytes(), save)) {
         checkFaultCase(editor, c);
@@ -319,7 +297,7 @@ TEST(FaultInjectionTest, EditorSaveAll) {
 }
 
 TEST(FaultInjectionTest, EditorSaveLocked) {
-    const Command editor{400, ToMenu + ToEditor + "Space\n", "Right Space\n", "Right Space\n"};
+    const Command editor{ToMenu + ToEditor + "Space\n", "Right Space\n", "Right Space\n"};
     const auto save = [](const std::string& name) {
         return "F6 " + typed(name) + " " + typed("kod");
     };
@@ -330,7 +308,7 @@ TEST(FaultInjectionTest, EditorSaveLocked) {
 
 // After the box the menu's Start plays the level set that was loaded before.
 TEST(FaultInjectionTest, Odczytaj) {
-    const Command menu{440, ToMenu, "Up Enter\n", "Down Up Enter\n"};
+    const Command menu{ToMenu, "Up Enter\n", "Down Up Enter\n"};
     const auto load = [](const std::string& name) { return "Down Enter " + typed(name); };
     for (const FaultCase& c : readCases("zly", ".gra", morviBytes(), levelSetBoundaries(), load)) {
         checkFaultCase(menu, c);
@@ -338,7 +316,7 @@ TEST(FaultInjectionTest, Odczytaj) {
 }
 
 TEST(FaultInjectionTest, Kontynuuj) {
-    const Command menu{440, ToMenu, "Up Up Enter\n", "Down Down Up Up Enter\n"};
+    const Command menu{ToMenu, "Up Up Enter\n", "Down Down Up Up Enter\n"};
     const auto load = [](const std::string& name) { return "Down Down Enter " + typed(name); };
     std::vector<FaultCase> cases =
         readCases("zly", ".sav", savedGameBytes(), {0, 1, 11, 12, 14, 321}, load);
@@ -360,7 +338,7 @@ TEST(FaultInjectionTest, Kontynuuj) {
 
 // After the box the editor shows the board it had, and placing goes on.
 TEST(FaultInjectionTest, EditorRead) {
-    const Command editor{400, ToMenu + ToEditor + "Space\n", "Right Space\n", "Right Space\n"};
+    const Command editor{ToMenu + ToEditor + "Space\n", "Right Space\n", "Right Space\n"};
     const auto read = [](const std::string& name) { return "F5 " + typed(name); };
     for (const FaultCase& c : readCases("zly", ".gra", morviBytes(), levelSetBoundaries(), read)) {
         checkFaultCase(editor, c);

@@ -21,9 +21,10 @@ using detail::graphicsState;
 
 namespace {
 
-// Glyphs stand on a baseline at 0 and reach 21 units up for capitals and 7 down for
-// descenders; a line of text is 32 units high, its top 24 units above the baseline.
-constexpr int UnitsAboveBaseline = 24;
+// Glyphs stand on a baseline at 0 and reach 21 units up for capitals, 25 for the tallest
+// marks ("/", "$", "#") and 7 down for descenders; a line of text is 32 units high, its top
+// 25 units above the baseline, so that no glyph reaches above or below its line.
+constexpr int UnitsAboveBaseline = 25;
 constexpr int LineUnits = 32;
 
 struct FontDeleter {
