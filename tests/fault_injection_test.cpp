@@ -185,17 +185,6 @@ void checkFaultCase(const Command& command, const FaultCase& c) {
     EXPECT_EQ(dataContents(game.path()), before);
 }
 
-std::string typed(const std::string& text) {
-    std::string quoted;
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-        }
-        quoted += c;
-    }
-    return "\"" + quoted + "\" Enter";
-}
-
 Prepare withFile(const std::string& name, const std::string& bytes) {
     return [=](const fs::path& data) { writeText(data / name, bytes); };
 }
@@ -282,7 +271,7 @@ std::vector<std::size_t> levelSetBoundaries() {
 
 TEST(FaultInjectionTest, SavingDuringPlay) {
     const Command play{ToMenu + ToPlay, "Right\n", "Right\n"};
-    const auto save = [](const std::string& name) { return "F9 " + typed(name); };
+    const auto save = [](const std::string& name) { return "F9 " + typedLine(name); };
     for (const FaultCase& c : writeCases(".sav", savedGameBytes(), save)) {
         checkFaultCase(play, c);
     }
@@ -290,7 +279,7 @@ TEST(FaultInjectionTest, SavingDuringPlay) {
 
 TEST(FaultInjectionTest, EditorSaveAll) {
     const Command editor{ToMenu + ToEditor + "Space\n", "Right Space\n", "Right Space\n"};
-    const auto save = [](const std::string& name) { return "F4 " + typed(name); };
+    const auto save = [](const std::string& name) { return "F4 " + typedLine(name); };
     for (const FaultCase& c : writeCases(".gra", morviBytes(), save)) {
         checkFaultCase(editor, c);
     }
@@ -299,7 +288,7 @@ TEST(FaultInjectionTest, EditorSaveAll) {
 TEST(FaultInjectionTest, EditorSaveLocked) {
     const Command editor{ToMenu + ToEditor + "Space\n", "Right Space\n", "Right Space\n"};
     const auto save = [](const std::string& name) {
-        return "F6 " + typed(name) + " " + typed("kod");
+        return "F6 " + typedLine(name) + " " + typedLine("kod");
     };
     for (const FaultCase& c : writeCases(".gra", morviBytes(), save)) {
         checkFaultCase(editor, c);
@@ -309,7 +298,7 @@ TEST(FaultInjectionTest, EditorSaveLocked) {
 // After the box the menu's Start plays the level set that was loaded before.
 TEST(FaultInjectionTest, Odczytaj) {
     const Command menu{ToMenu, "Up Enter\n", "Down Up Enter\n"};
-    const auto load = [](const std::string& name) { return "Down Enter " + typed(name); };
+    const auto load = [](const std::string& name) { return "Down Enter " + typedLine(name); };
     for (const FaultCase& c : readCases("zly", ".gra", morviBytes(), levelSetBoundaries(), load)) {
         checkFaultCase(menu, c);
     }
@@ -317,7 +306,7 @@ TEST(FaultInjectionTest, Odczytaj) {
 
 TEST(FaultInjectionTest, Kontynuuj) {
     const Command menu{ToMenu, "Up Up Enter\n", "Down Down Up Up Enter\n"};
-    const auto load = [](const std::string& name) { return "Down Down Enter " + typed(name); };
+    const auto load = [](const std::string& name) { return "Down Down Enter " + typedLine(name); };
     std::vector<FaultCase> cases =
         readCases("zly", ".sav", savedGameBytes(), {0, 1, 11, 12, 14, 321}, load);
     // A sound saved game whose level set is cut short.
@@ -339,7 +328,7 @@ TEST(FaultInjectionTest, Kontynuuj) {
 // After the box the editor shows the board it had, and placing goes on.
 TEST(FaultInjectionTest, EditorRead) {
     const Command editor{ToMenu + ToEditor + "Space\n", "Right Space\n", "Right Space\n"};
-    const auto read = [](const std::string& name) { return "F5 " + typed(name); };
+    const auto read = [](const std::string& name) { return "F5 " + typedLine(name); };
     for (const FaultCase& c : readCases("zly", ".gra", morviBytes(), levelSetBoundaries(), read)) {
         checkFaultCase(editor, c);
     }
