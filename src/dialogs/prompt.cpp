@@ -64,14 +64,23 @@ std::string promptText(const PromptOptions& options) {
     }
 }
 
-std::string promptInStrip(const PromptStrip& strip, std::string_view label,
-                          const PromptOptions& options) {
+void setStripViewport(const PromptStrip& strip) {
     setViewport(strip.x1, strip.y1, strip.x2, strip.y2, false);
+}
+
+std::string askInStrip(const PromptStrip& strip, std::string_view label,
+                       const PromptOptions& options) {
+    setStripViewport(strip);
     drawRectangle(0, 0, strip.outlineWidth, strip.outlineHeight);
     drawText(strip.labelX, 0, label);
-    std::string text = promptText(options);
+    return promptText(options);
+}
+
+std::string promptInStrip(const PromptStrip& strip, std::string_view label,
+                          const PromptOptions& options) {
+    std::string text = askInStrip(strip, label, options);
     clearViewport();
-    setViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1, false);
+    setWholeScreenViewport();
     return text;
 }
 

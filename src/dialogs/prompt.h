@@ -65,6 +65,12 @@ constexpr const char* NameLabel = "Podaj nazwe :";
 constexpr const char* CodeLabel = "Podaj kod:";
 
 std::string promptText(const PromptOptions& options);
+// Sets the strip as viewport, clipping off.
+void setStripViewport(const PromptStrip& strip);
+// Sets the strip as viewport, draws its outline and the label, and runs the prompt; the
+// strip stays the viewport, for the caller's question and clearing.
+std::string askInStrip(const PromptStrip& strip, std::string_view label,
+                       const PromptOptions& options);
 std::string promptInStrip(const PromptStrip& strip, std::string_view label,
                           const PromptOptions& options);
 

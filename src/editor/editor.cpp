@@ -32,10 +32,6 @@ constexpr std::array<LegendText, 4> Legend = {{
 
 constexpr int LegendColour = 10;
 
-void setWholeScreen() {
-    setViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1, false);
-}
-
 void setEditorTextStyle() {
     setTextStyle(1, 0, 3);
     setTextAlign(HorizontalAlign::Left, VerticalAlign::Top);
@@ -56,7 +52,7 @@ void clearMenuAndStatus() {
     clearViewport();
     setViewport(1, 1, 150, 478, false);
     clearViewport();
-    setWholeScreen();
+    setWholeScreenViewport();
 }
 
 void drawEntryOnePalette() {

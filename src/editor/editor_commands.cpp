@@ -22,23 +22,8 @@ namespace {
 
 constexpr const char* LevelSetExtension = ".gra";
 
-void setWholeScreen() {
-    setViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1, false);
-}
-
-void setStrip(const PromptStrip& strip) {
-    setViewport(strip.x1, strip.y1, strip.x2, strip.y2, false);
-}
-
 void drawStripOutline() {
     drawRectangle(0, 0, EditorStrip.outlineWidth, EditorStrip.outlineHeight);
-}
-
-// The name prompt in the strip that is the viewport.
-std::string promptForName() {
-    drawStripOutline();
-    drawText(EditorStrip.labelX, 0, NameLabel);
-    return promptText(NamePrompt);
 }
 
 std::string levelSetPath(std::string_view directory, const std::string& name) {
@@ -51,12 +36,12 @@ std::string levelSetPath(std::string_view directory, const std::string& name) {
 bool confirmWrite(const std::string& name) {
     bool doSave = true;
     if (fileExists(levelSetPath("DANE\\", name))) {
-        setWholeScreen();
+        setWholeScreenViewport();
         doSave = askYesNo(BoxX, BoxY, overwriteQuestionText(name)) == 'T';
-        setStrip(EditorStrip);
+        setStripViewport(EditorStrip);
     }
     clearViewport();
-    setWholeScreen();
+    setWholeScreenViewport();
     return doSave;
 }
 
@@ -85,7 +70,7 @@ void showFirstCabin(EditorState& editor) {
 }
 
 void readNamedLevelSet(EditorState& editor, const std::string& name) {
-    setWholeScreen();
+    setWholeScreenViewport();
     Cabin* const gameCurrentCabin = globals.CurrentCabin;
     const LoadResult result = readLevelSet(name + LevelSetExtension, true);
     globals.CurrentCabin = gameCurrentCabin;
@@ -106,7 +91,7 @@ void readNamedLevelSet(EditorState& editor, const std::string& name) {
 void drawCabinLabel() {
     setViewport(LabelX, LabelY, 500, 400, false);
     clearViewport();
-    setWholeScreen();
+    setWholeScreenViewport();
     drawText(LabelX, LabelY, "Kajuta : " + numberToText(globals.CabinNumber));
 }
 
@@ -147,30 +132,27 @@ void editorPreviousCabin(EditorState& editor) {
 }
 
 void editorSaveAll(EditorState&) {
-    setStrip(EditorStrip);
-    const std::string name = promptForName();
+    const std::string name = askInStrip(EditorStrip, NameLabel, NamePrompt);
     if (confirmWrite(name)) {
         writeAndReport(name, false, "");
     }
 }
 
 void editorReadLevelSet(EditorState& editor) {
-    setStrip(EditorLoadStrip);
-    const std::string name = promptForName();
+    const std::string name = askInStrip(EditorLoadStrip, NameLabel, NamePrompt);
     if (fileExists(levelSetPath("Dane\\", name))) {
         readNamedLevelSet(editor, name);
     } else {
-        setWholeScreen();
+        setWholeScreenViewport();
         showMessage(BoxX, BoxY, levelSetMissingText(name));
     }
-    setStrip(EditorStrip);
+    setStripViewport(EditorStrip);
     clearViewport();
-    setWholeScreen();
+    setWholeScreenViewport();
 }
 
 void editorSaveLocked(EditorState&) {
-    setStrip(EditorStrip);
-    const std::string name = promptForName();
+    const std::string name = askInStrip(EditorStrip, NameLabel, NamePrompt);
     clearViewport();
     drawText(EditorStrip.labelX, 0, CodeLabel);
     drawStripOutline();
@@ -184,7 +166,7 @@ void editorTestPlay(EditorState& editor) {
     globals.NextBonusCabin = 1;
     spiralWipe();
     playCabin(*editor.editCabin, false);
-    setWholeScreen();
+    setWholeScreenViewport();
     setTextStyle(1, 0, 3);
     setTextAlign(HorizontalAlign::Left, VerticalAlign::Top);
     setColor(15);

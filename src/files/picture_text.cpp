@@ -125,7 +125,7 @@ PictureTextResult parsePictureText(std::string_view text) {
 
 PictureBlock pictureBlockFromPixels(const PicturePixels& pixels) {
     const Viewport found = getViewport();
-    setViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    setWholeScreenViewport();
     for (int row = 0; row < PictureSide; ++row) {
         for (int column = 0; column < PictureSide; ++column) {
             putPixel(column, row,

@@ -17,20 +17,9 @@ namespace {
 
 constexpr int BonusCabinStep = 5;
 
-void setWholeScreenViewport() {
-    setViewport(0, 0, 639, 479, false);
-}
-
-void setStripViewport(const PromptStrip& strip) {
-    setViewport(strip.x1, strip.y1, strip.x2, strip.y2, false);
-}
-
 // Draws the prompt's outline and label in the strip and reads a name into MenuPromptText.
 void askForName(const PromptStrip& strip) {
-    setStripViewport(strip);
-    drawRectangle(0, 0, strip.outlineWidth, strip.outlineHeight);
-    drawText(strip.labelX, 0, NameLabel);
-    globals.MenuPromptText = promptText(MenuNamePrompt);
+    globals.MenuPromptText = askInStrip(strip, NameLabel, MenuNamePrompt);
 }
 
 void reportProblem(const std::string& message) {

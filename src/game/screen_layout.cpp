@@ -18,10 +18,6 @@ constexpr int FullTime = 300;
 constexpr int SpiralRings = 7;
 constexpr unsigned SpiralCellDelayMs = 5;
 
-void setWholeScreen() {
-    setViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1);
-}
-
 void putWall(int x, int y) {
     putPicture(x, y, Pictures[Picture::Wall], 0);
 }
@@ -83,7 +79,7 @@ void drawStatusLabels() {
     drawText(460, 10, "ZYCIA :");
     drawText(160, 40, "FIOLKI :");
     drawText(160, 70, "CZAS :");
-    setWholeScreen();
+    setWholeScreenViewport();
     drawRectangle(TimeBarLeft, TimeBarTop, 536, TimeBarBottom);
     for (int i = 0; i <= globals.TimeLeft; ++i) {
         timeBarLine(i);
@@ -97,7 +93,7 @@ void drawStatusValues() {
     drawValue(280, 360, 400, 390,
               numberToText(globals.VialsCollected) + " <" +
                   numberToText(static_cast<std::int16_t>(globals.VialsInCabin)) + ">");
-    setWholeScreen();
+    setWholeScreenViewport();
     if (globals.TimeLeft >= FullTime) {
         return;
     }
@@ -111,7 +107,7 @@ void drawStatusValues() {
 void clearPlayArea() {
     setViewport(180, 20, 619, 299);
     clearViewport();
-    setWholeScreen();
+    setWholeScreenViewport();
 }
 
 std::vector<std::pair<int, int>> spiralOrder() {

@@ -98,6 +98,10 @@ void setViewport(int x1, int y1, int x2, int y2, bool clip) {
     graphicsState().viewport = Viewport{x1, y1, x2, y2, clip};
 }
 
+void setWholeScreenViewport() {
+    graphicsState().viewport = Viewport{};
+}
+
 Viewport getViewport() {
     return graphicsState().viewport;
 }

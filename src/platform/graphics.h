@@ -60,6 +60,8 @@ void closeGraphics();
 bool graphicsOpen();
 
 void setViewport(int x1, int y1, int x2, int y2, bool clip = false);
+// The whole screen as viewport, clipping off: what every routine leaves behind.
+void setWholeScreenViewport();
 Viewport getViewport();
 void clearViewport();
 void clearScreen();

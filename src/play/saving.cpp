@@ -14,22 +14,6 @@ namespace {
 
 constexpr const char* SavedGameExtension = ".sav";
 
-void setStripViewport() {
-    const PromptStrip& strip = PlaySaveStrip;
-    setViewport(strip.x1, strip.y1, strip.x2, strip.y2, false);
-}
-
-void setWholeScreenViewport() {
-    setViewport(0, 0, 639, 479, false);
-}
-
-std::string askForName() {
-    setStripViewport();
-    drawRectangle(0, 0, PlaySaveStrip.outlineWidth, PlaySaveStrip.outlineHeight);
-    drawText(PlaySaveStrip.labelX, 0, NameLabel);
-    return promptText(NamePrompt);
-}
-
 // True when no saved game of that name exists, or the player agrees to replace it.
 bool saveConfirmed(const std::string& name) {
     if (!fileExists("DANE\\" + name + SavedGameExtension)) {
@@ -37,7 +21,7 @@ bool saveConfirmed(const std::string& name) {
     }
     setWholeScreenViewport();
     const bool confirmed = askYesNo(BoxX, BoxY, overwriteQuestionText(name)) == 'T';
-    setStripViewport();
+    setStripViewport(PlaySaveStrip);
     return confirmed;
 }
 
@@ -55,7 +39,7 @@ void saveDuringPlay(PlayState& state) {
     // back afterwards, so a Teleport, the Exit or the Source is not lost to the save.
     const TileCode underPlayer = getCell(state.playerX, state.playerY, globals.PlayGrid);
     setCell(state.playerX, state.playerY, Start, globals.PlayGrid);
-    const std::string name = askForName();
+    const std::string name = askInStrip(PlaySaveStrip, NameLabel, NamePrompt);
     const bool confirmed = saveConfirmed(name);
     clearViewport();
     setWholeScreenViewport();
