@@ -225,10 +225,4 @@ void typeKeys(const std::vector<KeyPress>& keys) {
     }
 }
 
-void presentScreen() {
-    if (session().backend) {
-        session().backend->present();
-    }
-}
-
 } // namespace kajuta
