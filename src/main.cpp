@@ -44,7 +44,8 @@ Keys
            F1 new cabin, F2 next cabin, F3 previous cabin, F4 save the level set,
            F5 read a level set, F6 save it locked with an edit code (up to 6 characters),
            F7 test-play the cabin; Esc back to the menu.
-  Prompts: Enter ends the text, Backspace takes back a character.
+  Prompts: Enter ends the text, Backspace takes back a character; at a file-name prompt
+           Tab completes the name to the next level set or saved game in DANE.
   Window:  Alt+Enter switches fullscreen; F12 writes a screenshot; closing the window
            ends the program. The game never sees these keys.
 

@@ -1,8 +1,12 @@
 #include "dialogs/prompt.h"
 
+#include "dialogs/name_completion.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace kajuta {
 
@@ -22,6 +26,57 @@ std::uint8_t readPromptKey(ExtendedKeys extendedKeys) {
     return key;
 }
 
+// Tab at a file-name prompt: the names on offer, the one shown last, and the echo area as
+// it was before the first key, to put back under a completed name.
+class Completion {
+  public:
+    explicit Completion(const PromptOptions& options) : options_(options) {
+        if (options.completion == nullptr) {
+            return;
+        }
+        const Viewport viewport = getViewport();
+        right_ = ScreenWidth - 1 - viewport.x1;
+        // The strip's rows, and at least a line of text with the row below it.
+        const int rows = std::max(viewport.y2 - viewport.y1 + 1, textHeight() + 1);
+        bottom_ = std::min(rows, ScreenHeight - viewport.y1) - 1;
+        grabPicture(options.startX, 0, right_, bottom_, cleanEcho_);
+    }
+
+    bool active() const { return options_.completion != nullptr; }
+
+    // Replaces `text` with the next name on offer and echoes it; the echo position follows.
+    void complete(std::string& text, int& x) {
+        if (!cycling_) {
+            names_ = gameCompletionNames(options_.completion, text,
+                                         static_cast<std::size_t>(options_.capacity));
+            next_ = 0;
+            cycling_ = true;
+        }
+        if (names_.empty()) {
+            return;
+        }
+        text = names_[next_];
+        next_ = (next_ + 1) % names_.size();
+        putPicture(options_.startX, 0, cleanEcho_, 0);
+        x = options_.startX;
+        for (char c : text) {
+            drawText(x, 0, std::string(1, c));
+            x += EchoStep;
+        }
+    }
+
+    void endRound() { cycling_ = false; }
+
+  private:
+    const PromptOptions& options_;
+    int right_ = 0;
+    int bottom_ = 0;
+    PictureBlock cleanEcho_;
+    std::vector<std::string> names_;
+    std::size_t next_ = 0;
+    bool cycling_ = false;
+};
+
 bool safeComponent(std::string_view component) {
     return !component.empty() && component != "." && component != "..";
 }
@@ -32,11 +87,17 @@ std::string promptText(const PromptOptions& options) {
     std::string text;
     int x = options.startX;
     const int y = 0;
+    Completion completion(options);
     for (;;) {
         const std::uint8_t key = readPromptKey(options.extendedKeys);
         if (key == KeyCode::Enter) {
             return text;
         }
+        if (key == KeyCode::Tab && completion.active()) {
+            completion.complete(text, x);
+            continue;
+        }
+        completion.endRound();
         if (key == KeyCode::Backspace) {
             if (!text.empty()) {
                 setColor(0);

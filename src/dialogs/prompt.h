@@ -14,6 +14,12 @@
 //   - a character typed while the text holds `capacity` characters is echoed and moves the
 //     echo on, but is not kept;
 //   - echoWhite: setColor(15) before each echo; masked: "*" is echoed instead.
+//   - with a `completion` extension (".sav", ".gra"), Tab is no character: it replaces the
+//     text with the first name of gameCompletionNames(completion, text, capacity), and
+//     each further Tab with the next one, round and round; a key other than Tab ends the
+//     round, and the next Tab completes the text as it then stands. With no name to offer
+//     Tab changes nothing. The echo is put back to what the prompt started on and the
+//     name is echoed as if typed.
 // - The presets are the prompts of the game: MenuNamePrompt (main menu, keeps 10),
 //   NamePrompt (play F9, editor F4 / F5 / F6), EditorCodePrompt (editor F6 code),
 //   ReaderCodePrompt (the level-set reader's code box).
@@ -41,7 +47,14 @@ struct PromptOptions {
     ExtendedKeys extendedKeys = ExtendedKeys::TwoCharacters;
     bool echoWhite = false;
     bool masked = false;
+    const char* completion = nullptr; // the extension of the names Tab completes to
 };
+
+// The preset with Tab completing to names of files with that extension.
+constexpr PromptOptions withCompletion(PromptOptions options, const char* extension) {
+    options.completion = extension;
+    return options;
+}
 
 constexpr PromptOptions MenuNamePrompt{170, 10, 0, ExtendedKeys::TwoCharacters, false, false};
 constexpr PromptOptions NamePrompt{170, 255, 0, ExtendedKeys::TwoCharacters, false, false};

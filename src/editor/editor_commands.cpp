@@ -20,7 +20,8 @@ using namespace EditorLayout;
 
 namespace {
 
-constexpr const char* LevelSetExtension = ".gra";
+// The name prompt of F4, F5 and F6: Tab offers the level sets there are.
+constexpr PromptOptions LevelSetNamePrompt = withCompletion(NamePrompt, LevelSetExtension);
 
 void drawStripOutline() {
     drawRectangle(0, 0, EditorStrip.outlineWidth, EditorStrip.outlineHeight);
@@ -132,14 +133,14 @@ void editorPreviousCabin(EditorState& editor) {
 }
 
 void editorSaveAll(EditorState&) {
-    const std::string name = askInStrip(EditorStrip, NameLabel, NamePrompt);
+    const std::string name = askInStrip(EditorStrip, NameLabel, LevelSetNamePrompt);
     if (confirmWrite(name)) {
         writeAndReport(name, false, "");
     }
 }
 
 void editorReadLevelSet(EditorState& editor) {
-    const std::string name = askInStrip(EditorLoadStrip, NameLabel, NamePrompt);
+    const std::string name = askInStrip(EditorLoadStrip, NameLabel, LevelSetNamePrompt);
     if (fileExists(levelSetPath("Dane\\", name))) {
         readNamedLevelSet(editor, name);
     } else {
@@ -152,7 +153,7 @@ void editorReadLevelSet(EditorState& editor) {
 }
 
 void editorSaveLocked(EditorState&) {
-    const std::string name = askInStrip(EditorStrip, NameLabel, NamePrompt);
+    const std::string name = askInStrip(EditorStrip, NameLabel, LevelSetNamePrompt);
     clearViewport();
     drawText(EditorStrip.labelX, 0, CodeLabel);
     drawStripOutline();

@@ -47,6 +47,8 @@
 
 namespace kajuta {
 
+// The extension of a level-set file.
+constexpr const char* LevelSetExtension = ".gra";
 constexpr std::uint8_t HeaderAddendFirst = 0x4B;
 constexpr std::uint8_t HeaderAddendSecond = 0xA7;
 

@@ -32,6 +32,8 @@
 
 namespace kajuta {
 
+// The extension of a saved-game file.
+constexpr const char* SavedGameExtension = ".sav";
 constexpr int SavedGameBytes = 322;
 
 struct SavedGameResult {

@@ -18,8 +18,10 @@ namespace {
 constexpr int BonusCabinStep = 5;
 
 // Draws the prompt's outline and label in the strip and reads a name into MenuPromptText.
-void askForName(const PromptStrip& strip) {
-    globals.MenuPromptText = askInStrip(strip, NameLabel, MenuNamePrompt);
+// Tab completes to the names of files with `extension`.
+void askForName(const PromptStrip& strip, const char* extension) {
+    globals.MenuPromptText =
+        askInStrip(strip, NameLabel, withCompletion(MenuNamePrompt, extension));
 }
 
 void reportProblem(const std::string& message) {
@@ -46,7 +48,7 @@ int nextBonusCabinAfter(int cabinNumber) {
 }
 
 void loadLevelSetFromMenu() {
-    askForName(MenuLoadStrip);
+    askForName(MenuLoadStrip, LevelSetExtension);
     const std::string name = globals.MenuPromptText;
     if (!fileExists("Dane\\" + name + ".gra")) {
         reportProblem(levelSetMissingText(name));
@@ -64,7 +66,7 @@ void loadLevelSetFromMenu() {
 }
 
 void continueSavedGame() {
-    askForName(MenuContinueStrip);
+    askForName(MenuContinueStrip, SavedGameExtension);
     const std::string name = globals.MenuPromptText;
     if (!fileExists("DANE\\" + name + ".sav")) {
         reportProblem(savedGameMissingText(name));

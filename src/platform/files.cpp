@@ -79,6 +79,24 @@ bool isDirectory(std::string_view gamePath) {
     return stat(hostPath(gamePath).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::vector<std::string> listFiles(std::string_view gameDirectory) {
+    std::vector<std::string> names;
+    const std::string directory = hostPath(gameDirectory);
+    DIR* dir = opendir(directory.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (dirent* entry = readdir(dir)) {
+        struct stat info {};
+        const std::string path = directory + "/" + entry->d_name;
+        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    closedir(dir);
+    return names;
+}
+
 std::optional<Bytes> tryReadFile(std::string_view gamePath) {
     const std::string path = hostPath(gamePath);
     struct stat info {};

@@ -17,6 +17,8 @@
 //   it over the target only when every byte is written and the file is closed, so a failed
 //   write never leaves a half-written file and never harms the old one. It reports failure
 //   by returning false with a reason, and leaves no temporary file behind.
+// - listFiles gives the names of the regular files in a directory of the game (a game
+//   path, matched as hostPath does), in no particular order; nothing when it is missing.
 
 #include <cstdint>
 #include <optional>
@@ -31,6 +33,7 @@ using Bytes = std::vector<std::uint8_t>;
 std::string hostPath(std::string_view gamePath);
 bool pathExists(std::string_view gamePath);
 bool isDirectory(std::string_view gamePath);
+std::vector<std::string> listFiles(std::string_view gameDirectory);
 
 Bytes readFileBytes(std::string_view gamePath);
 Bytes readFileBytes(std::string_view gamePath, std::size_t count);

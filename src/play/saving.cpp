@@ -12,8 +12,6 @@ namespace kajuta {
 
 namespace {
 
-constexpr const char* SavedGameExtension = ".sav";
-
 // True when no saved game of that name exists, or the player agrees to replace it.
 bool saveConfirmed(const std::string& name) {
     if (!fileExists("DANE\\" + name + SavedGameExtension)) {
@@ -39,7 +37,8 @@ void saveDuringPlay(PlayState& state) {
     // back afterwards, so a Teleport, the Exit or the Source is not lost to the save.
     const TileCode underPlayer = getCell(state.playerX, state.playerY, globals.PlayGrid);
     setCell(state.playerX, state.playerY, Start, globals.PlayGrid);
-    const std::string name = askInStrip(PlaySaveStrip, NameLabel, NamePrompt);
+    const std::string name =
+        askInStrip(PlaySaveStrip, NameLabel, withCompletion(NamePrompt, SavedGameExtension));
     const bool confirmed = saveConfirmed(name);
     clearViewport();
     setWholeScreenViewport();
