@@ -183,11 +183,10 @@ PlayState setUpPlay(const Cabin& cabin, bool updateStatus) {
     return state;
 }
 
-void runPass(PlayState& state, const std::optional<KeyPress>& key) {
+void beginPass(PlayState& state) {
     if (!state.hasStart) {
         return;
     }
-    advanceClock(PassStepMicros);
     ++state.passCounter;
     state.mayMove = true;
     state.scanRight = true;
@@ -197,10 +196,22 @@ void runPass(PlayState& state, const std::optional<KeyPress>& key) {
     scanAttractors(state);
     checkTeleport(state);
     shotAndBlastTick(state);
+}
+
+void endPass(PlayState& state, const std::optional<KeyPress>& key) {
+    if (!state.hasStart) {
+        return;
+    }
     if (key) {
         handleKey(state, *key);
     }
     exitTest(state);
+    advanceClock(PassStepMicros);
+}
+
+void runPass(PlayState& state, const std::optional<KeyPress>& key) {
+    beginPass(state);
+    endPass(state, key);
 }
 
 std::uint8_t playResult(const PlayState& state) {
@@ -216,11 +227,14 @@ std::uint8_t playResult(const PlayState& state) {
 std::uint8_t playCabin(const Cabin& cabin, bool updateStatus) {
     PlayState state = setUpPlay(cabin, updateStatus);
     while (!state.done) {
+        beginPass(state);
+        // The keyboard is polled after the phases, so a key typed during a pull or a shot
+        // step of this pass is already waiting.
         std::optional<KeyPress> key;
         if (keyPressed()) {
             key = readKeyPress();
         }
-        runPass(state, key);
+        endPass(state, key);
     }
     return playResult(state);
 }

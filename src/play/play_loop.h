@@ -14,8 +14,14 @@ namespace kajuta {
 // Copies the cabin into PlayGrid, finds the player, the Source, the Exit and the teleports,
 // draws the cabin and the player, and (with updateStatus) the status values.
 PlayState setUpPlay(const Cabin& cabin, bool updateStatus);
-// One pass of the play loop with at most one key (the loop reads it when keyPressed).
-// Advances the clock by PassStepMicros.
+// One pass of the play loop in two halves around the key step. beginPass runs the counter,
+// the attractor scan, the teleport check and the shot tick (the pull and the shot steps
+// advance the clock); endPass acts on at most one key, runs the exit test and then advances
+// the clock by PassStepMicros. The loop polls the keyboard between the two, so that a key
+// typed during a wait of the pass is read in that pass.
+void beginPass(PlayState& state);
+void endPass(PlayState& state, const std::optional<KeyPress>& key);
+// One whole pass with the given key (or none).
 void runPass(PlayState& state, const std::optional<KeyPress>& key);
 // The result of a finished play: 2 when the player gave up, 5 when solved, 1 otherwise.
 std::uint8_t playResult(const PlayState& state);
