@@ -8,22 +8,6 @@ namespace kajuta::test {
 
 namespace {
 
-// A cabin of Wall everywhere but the cells given: (row, first column, text).
-struct Carving {
-    int row;
-    int column;
-    std::string text;
-};
-
-std::string walledCabin(const std::string& name, const std::vector<Carving>& carvings) {
-    std::vector<std::string> rows(BoardRows, std::string(BoardColumns, '#'));
-    for (const Carving& carving : carvings) {
-        rows[static_cast<std::size_t>(carving.row - 1)].replace(
-            static_cast<std::size_t>(carving.column - 1), carving.text.size(), carving.text);
-    }
-    return cabinText(name, rows);
-}
-
 struct Fixture {
     std::string name;
     std::string text;

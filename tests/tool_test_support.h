@@ -43,6 +43,22 @@ inline std::string cabinText(const std::string& name, const std::vector<std::str
     return text;
 }
 
+// A cabin of Wall everywhere but the cells given: (row, first column, text).
+struct Carving {
+    int row;
+    int column;
+    std::string text;
+};
+
+inline std::string walledCabin(const std::string& name, const std::vector<Carving>& carvings) {
+    std::vector<std::string> rows(BoardRows, std::string(BoardColumns, '#'));
+    for (const Carving& carving : carvings) {
+        rows[static_cast<std::size_t>(carving.row - 1)].replace(
+            static_cast<std::size_t>(carving.column - 1), carving.text.size(), carving.text);
+    }
+    return cabinText(name, rows);
+}
+
 // Writes the text as a level set FILE with kajuta-tool import; fails the test when it cannot.
 inline void importSet(const std::string& text, const fs::path& file,
                       const std::string& extra = "") {

@@ -22,6 +22,7 @@ struct Arguments {
     int number = 0;
     RenderOptions render;
     SolveOptions solve;
+    RateOptions rate;
     std::vector<std::string> scripts;
     GameOptions game;
 };
@@ -69,6 +70,18 @@ void addPlayCommands(CLI::App& app, Arguments& args, std::function<int()>& run) 
                     "Do not replay the solution in the real game");
     addGameOptions(solve, args.solve.game);
     solve->callback([&] { run = [&] { return solveCommand(args.solve); }; });
+
+    CLI::App* rate = app.add_subcommand(
+        "rate", "Rate cabins: shortest solution, states searched and the share of dead ends");
+    rate->add_option("FILE", args.rate.file, "The level set (.gra)")->required();
+    rate->add_option("N", args.rate.number, "Only cabin N")->check(CLI::PositiveNumber);
+    rate->add_option("--max-states", args.rate.maxStates, "Stop each cabin after this many states")
+        ->check(CLI::PositiveNumber);
+    rate->add_option("--seconds", args.rate.seconds, "Stop each cabin after this many seconds")
+        ->check(CLI::PositiveNumber);
+    rate->add_option("--data", args.rate.dataDirectory,
+                     "The game directory with Rysunki.dat (default: game/ next to kajuta-tool)");
+    rate->callback([&] { run = [&] { return rateCommand(args.rate); }; });
 
     CLI::App* verify =
         app.add_subcommand("verify", "Play the set in the real game with solution fragments");

@@ -42,6 +42,15 @@ struct SolveOptions {
 };
 int solveCommand(const SolveOptions& options);
 
+struct RateOptions {
+    std::string file;
+    int number = 0; // 0: every cabin
+    std::uint64_t maxStates = 1000000;
+    double seconds = 600;
+    std::string dataDirectory;
+};
+int rateCommand(const RateOptions& options);
+
 int verifyCommand(const std::string& file, const std::vector<std::string>& scripts,
                   const GameOptions& game);
 

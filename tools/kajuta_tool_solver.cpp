@@ -322,7 +322,12 @@ const std::vector<KeyPress>& searchKeys() {
     return keys;
 }
 
-SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits) {
+namespace {
+
+// The search behind solveCabin and exploreCabin. Without a graph it stops at the first
+// solution; with one it goes on until every reachable state is expanded or a limit cuts it,
+// and records every move on the way.
+SolveResult search(const Cabin& cabin, const SolveLimits& limits, StateGraph* graph) {
     const auto started = std::chrono::steady_clock::now();
     SolveResult result;
     PlayState start = setUpPlay(cabin, false);
@@ -348,12 +353,17 @@ SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits) {
     PlayState fresh = start;
     fresh.passCounter = PassBeforeTick;
     fresh.tickArmed = true;
+    bool cut = false;
     for (std::uint32_t expanded = 0; !frontier.empty(); ++expanded) {
-        const std::uint32_t head = frontier.pop();
         if (store.size() >= limits.maxStates ||
             ((expanded & 63) == 0 && secondsSince(started) > limits.seconds)) {
-            result.outcome = SolveOutcome::LimitReached;
+            cut = true;
             break;
+        }
+        const std::uint32_t head = frontier.pop();
+        if (graph) {
+            graph->expanded.push_back(head);
+            graph->firstMove.push_back(static_cast<std::uint32_t>(graph->moves.size()));
         }
         for (const std::uint8_t k : keys) {
             PlayState play = fresh;
@@ -362,17 +372,29 @@ SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits) {
             const KeyEffect effect = playKey(play, searchKeys()[k]);
             const std::uint64_t spent = clockMicros() - before;
             if (effect == KeyEffect::Solved) {
+                if (graph) {
+                    graph->moves.push_back(StateGraph::Solved);
+                }
+                if (result.outcome == SolveOutcome::Solved) {
+                    continue;
+                }
                 result.outcome = SolveOutcome::Solved;
                 result.steps = stepsTo(nodes, head, k, spent);
                 result.statesSearched = store.size();
-                result.seconds = secondsSince(started);
-                return result;
+                if (!graph) {
+                    result.seconds = secondsSince(started);
+                    return result;
+                }
+                continue;
             }
             if (effect == KeyEffect::Ended) {
                 continue;
             }
             codec.encode(globals.PlayGrid.cells, play, packed.data());
             const auto [index, added] = store.insert(packed.data());
+            if (graph) {
+                graph->moves.push_back(index);
+            }
             if (added) {
                 const std::uint32_t depth = nodes[head].depth + 1;
                 nodes.push_back({head, k, static_cast<std::uint32_t>(spent), depth});
@@ -380,9 +402,30 @@ SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits) {
             }
         }
     }
-    result.statesSearched = store.size();
+    if (graph) {
+        graph->firstMove.push_back(static_cast<std::uint32_t>(graph->moves.size()));
+        graph->states = store.size();
+        graph->complete = !cut;
+    }
+    if (result.outcome != SolveOutcome::Solved) {
+        result.outcome = cut ? SolveOutcome::LimitReached : SolveOutcome::NoSolution;
+        result.statesSearched = store.size();
+    }
     result.seconds = secondsSince(started);
     return result;
+}
+
+} // namespace
+
+SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits) {
+    return search(cabin, limits, nullptr);
+}
+
+SolveResult exploreCabin(const Cabin& cabin, const SolveLimits& limits, StateGraph& graph) {
+    graph = StateGraph{};
+    SolveLimits breadthFirst = limits;
+    breadthFirst.bestFirst = false;
+    return search(cabin, breadthFirst, &graph);
 }
 
 std::string solutionScript(const SolveResult& result, unsigned paceMs, const std::string& title) {

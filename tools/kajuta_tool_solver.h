@@ -48,6 +48,25 @@ const std::vector<KeyPress>& searchKeys();
 // loaded (play draws). Leaves the game's play globals in an unspecified state.
 SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits);
 
+// Every move of a breadth-first search that went on past the first solution. States are
+// numbered in the order found, the start state 0.
+struct StateGraph {
+    static constexpr std::uint32_t Solved = 0xFFFFFFFF; // a move that solves the cabin
+
+    std::uint64_t states = 0; // states found
+    bool complete = false;    // every state found was expanded: the whole reachable space
+    // The states expanded, in order, and for the i-th of them its moves (one per key tried
+    // that did not end play otherwise): moves[firstMove[i] .. firstMove[i + 1]).
+    std::vector<std::uint32_t> expanded;
+    std::vector<std::uint32_t> firstMove;
+    std::vector<std::uint32_t> moves;
+};
+
+// The breadth-first search of solveCabin (the same states in the same order, so the same
+// shortest solution and states searched), carried on over the whole reachable state space
+// until it is exhausted or the limits cut it; `graph` receives every move.
+SolveResult exploreCabin(const Cabin& cabin, const SolveLimits& limits, StateGraph& graph);
+
 // The solution as a key script fragment: each key on its own "+D" line, D milliseconds after
 // the one before, at least `paceMs` and at least the settle time of the key before. The first
 // key waits for the spiral wipe that opens every cabin after the first, and for the pulls of
