@@ -112,12 +112,14 @@ int runGame(const Options& options, const kajuta::SessionOptions& session) {
         return 0;
     } catch (const kajuta::RuntimeError& error) {
         writeScreenshotIfAsked(options.screenshotPath);
+        kajuta::reportFatalError(error.what());
         kajuta::endSession();
-        std::cerr << "Runtime error " << error.code() << "\n" << error.detail() << "\n";
         return ExitRuntimeError;
     } catch (const std::bad_alloc&) {
+        kajuta::reportFatalError("Runtime error " +
+                                 std::to_string(kajuta::ErrorCode::HeapExhausted) +
+                                 "\nout of memory");
         kajuta::endSession();
-        std::cerr << "Runtime error " << kajuta::ErrorCode::HeapExhausted << "\nout of memory\n";
         return ExitRuntimeError;
     }
 }

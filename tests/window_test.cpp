@@ -160,6 +160,58 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
     EXPECT_THROW(readKey(), RunFinished);
 }
 
+// Runs the real program in window mode in `gameDir` with the environment changed by
+// `environment` (an env(1) argument list), the keys of `script` replayed; a run that would
+// hang is stopped after 30 s.
+RunResult runInWindow(const fs::path& gameDir, const std::string& environment,
+                      const std::string& script) {
+    const fs::path scriptFile = gameDir / "test-script.txt";
+    writeText(scriptFile, script);
+    const fs::path outputFile = gameDir / "test-output.txt";
+    const std::string command = "cd '" + gameDir.string() + "' && env " + environment +
+                                " timeout 30 '" + KAJUTA_BINARY + "' --data . --replay '" +
+                                scriptFile.string() + "' > '" + outputFile.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = readText(outputFile);
+    return result;
+}
+
+TEST(WindowProgram, RefusesADriverThatShowsNothingUnlessItWasChosen) {
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+    const struct {
+        std::string environment;
+        int exitCode;
+        bool refused;
+    } cases[] = {
+        {noDisplay, 1, true},
+        {noDisplay + " SDL_VIDEODRIVER=", 1, true}, // set but empty: nothing chosen
+        {noDisplay + " SDL_VIDEODRIVER=offscreen", 0, false},
+        {noDisplay + " SDL_VIDEODRIVER=dummy", 0, false},
+    };
+    for (const auto& c : cases) {
+        GameDir game;
+        const RunResult run = runInWindow(game.path(), c.environment, ToMenu + "Esc\n");
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.environment << "\n" << run.output;
+        const bool refused = run.output.find("Runtime error 5\n") != std::string::npos &&
+                             run.output.find("no display") != std::string::npos &&
+                             run.output.find("--headless") != std::string::npos;
+        EXPECT_EQ(refused, c.refused) << c.environment << "\n" << run.output;
+    }
+}
+
+// Where no one could see a message box, the fault goes to stderr only and the program ends
+// at once instead of waiting for a box to be closed.
+TEST(WindowProgram, AFatalErrorWithoutADisplayGoesToStderrOnly) {
+    GameDir game;
+    fs::remove(game.path() / "DANE" / "morvi.gra");
+    const RunResult run = runInWindow(game.path(), "SDL_VIDEODRIVER=offscreen", ToMenu);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("Runtime error 2\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("morvi.gra"), std::string::npos) << run.output;
+}
+
 TEST(PictureArea, KeepsFourToThreeAndScalesByWholeNumbersWhenItCan) {
     const struct {
         int outputWidth, outputHeight;

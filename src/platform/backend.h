@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kajuta {
@@ -21,6 +22,9 @@ class Backend {
     // Show the screen now.
     virtual void present() = 0;
     virtual bool hasKeyboard() const = 0;
+    // A fault ends the program with `text` (already on stderr): a back end with a display
+    // shows it to the player too, and returns once it has been seen. By default: nothing.
+    virtual void showFatalError(const std::string& text) { static_cast<void>(text); }
 };
 
 } // namespace kajuta

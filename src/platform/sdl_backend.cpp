@@ -13,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -224,14 +225,39 @@ std::uint8_t plainCodeOf(SDL_Keycode key) {
     }
 }
 
+// SDL's video drivers that open no window anyone can see.
+bool showsNothing(const char* driver) {
+    const std::string_view name = driver != nullptr ? driver : "";
+    return name == "offscreen" || name == "dummy";
+}
+
+// True when the user chose SDL's video driver (SDL_VIDEODRIVER set and not empty).
+bool videoDriverChosen() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    return chosen != nullptr && *chosen != '\0';
+}
+
+constexpr const char* NoDisplay =
+    "there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY name none "
+    "that answers); to run without a window, use --headless --replay FILE";
+
+// Opens SDL's video on a display that shows something: a driver that shows nothing is
+// taken only when the user asked for it by name.
+void openVideo() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        runtimeError(ErrorCode::AccessDenied, std::string(NoDisplay) + " (" + SDL_GetError() + ")");
+    }
+    if (showsNothing(SDL_GetCurrentVideoDriver()) && !videoDriverChosen()) {
+        SDL_Quit();
+        runtimeError(ErrorCode::AccessDenied, NoDisplay);
+    }
+}
+
 class WindowBackend : public Backend {
   public:
     explicit WindowBackend(const SessionOptions& options)
         : speed_(options.speed > 0 ? options.speed : 1.0) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            runtimeError(ErrorCode::AccessDenied,
-                         std::string("cannot open a window: ") + SDL_GetError());
-        }
+        openVideo();
         int scale = options.scale;
         if (scale <= 0) {
             scale = largestScale();
@@ -240,13 +266,11 @@ class WindowBackend : public Backend {
             SDL_CreateWindow("Kajuta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
                              480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) {
-            runtimeError(ErrorCode::AccessDenied,
-                         std::string("cannot open a window: ") + SDL_GetError());
+            fail("cannot open a window: ");
         }
         renderer_ = createRenderer(window_);
         if (renderer_ == nullptr && SDL_GetWindowSurface(window_) == nullptr) {
-            runtimeError(ErrorCode::AccessDenied,
-                         std::string("cannot draw in the window: ") + SDL_GetError());
+            fail("cannot draw in the window: ");
         }
         if (options.fullscreen) {
             toggleFullscreen();
@@ -259,18 +283,7 @@ class WindowBackend : public Backend {
         start_ = std::chrono::steady_clock::now();
     }
 
-    ~WindowBackend() override {
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-        }
-        if (renderer_ != nullptr) {
-            SDL_DestroyRenderer(renderer_);
-        }
-        if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
-        }
-        SDL_Quit();
-    }
+    ~WindowBackend() override { release(); }
 
     void clockAdvanced(std::uint64_t nowMicros, std::vector<KeyPress>& typed) override {
         const std::uint64_t real = realMicros();
@@ -315,7 +328,39 @@ class WindowBackend : public Backend {
 
     bool hasKeyboard() const override { return true; }
 
+    // Over the window, in SDL's simple message box; not where nothing would show it.
+    void showFatalError(const std::string& text) override {
+        if (showsNothing(SDL_GetCurrentVideoDriver())) {
+            return;
+        }
+        present(); // the screen the fault stopped on, behind the box
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Kajuta", text.c_str(), window_);
+    }
+
   private:
+    void release() {
+        if (texture_ != nullptr) {
+            SDL_DestroyTexture(texture_);
+            texture_ = nullptr;
+        }
+        if (renderer_ != nullptr) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+        SDL_Quit();
+    }
+
+    // A failure while opening: what was opened is closed again before the run-time error.
+    [[noreturn]] void fail(const std::string& what) {
+        const std::string detail = what + SDL_GetError();
+        release();
+        runtimeError(ErrorCode::AccessDenied, detail);
+    }
+
     void presentWithRenderer(int width, int height) {
         if (texture_ == nullptr || width != textureWidth_) {
             if (texture_ != nullptr) {

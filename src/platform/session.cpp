@@ -201,6 +201,14 @@ void endSession() {
     s.backend.reset();
 }
 
+void reportFatalError(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    if (session().backend) {
+        session().backend->showFatalError(text);
+    }
+}
+
 void resetPlatform() {
     endSession();
     Session& s = session();

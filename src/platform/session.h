@@ -37,6 +37,9 @@ struct SessionOptions {
 
 void startSession(const SessionOptions& options);
 void endSession();
+// A fault that ends the program: `text` goes to stderr and, in the window (before it
+// closes), into a message box that the player closes; headless, stderr only.
+void reportFatalError(const std::string& text);
 void resetPlatform();
 
 // For tests: replace the scripted keys of the running session.
