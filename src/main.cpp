@@ -34,6 +34,7 @@ constexpr int ExitRuntimeError = 1;
 constexpr const char* HelpKeysAndFiles = R"(
 Keys
   Title:   Enter goes on to the menu.
+  Help:    F1 in the menu and in play, F8 in the editor, list that screen's keys.
   Menu:    Up, Down move the bar; Enter runs the entry ("Start" plays the level set from
            its first cabin, "Odczytaj" reads a level set, "Kontynuuj" continues a saved
            game, "Edytor" opens the editor, "Koniec" ends); Esc ends the program.

@@ -217,7 +217,7 @@ TEST_F(EditorTest, CursorStepsAndStopsAtEveryEdge) {
         bool changesScreen;
     } steps[] = {
         {"Up", 1, 1, false},  {"Left", 1, 1, false},   {"Right", 2, 1, true},
-        {"Down", 2, 2, true}, {"Left Up", 1, 1, true}, {"Home PgDn F8 F12 x", 1, 1, false},
+        {"Down", 2, 2, true}, {"Left Up", 1, 1, true}, {"Home PgDn F9 F12 x", 1, 1, false},
     };
     for (const auto& step : steps) {
         const Framebuffer before = framebuffer();

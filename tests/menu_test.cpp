@@ -39,7 +39,7 @@ TEST_F(MenuTest, BarMovesOneEntryPerKeyAndStopsAtTheEnds) {
         int cursorY;
     } steps[] = {
         {"Up", 10},    {"Down", 40}, {"Down Down", 100},       {"Down", 130},
-        {"Down", 130}, {"Up", 100},  {"Left Right F1 x", 100},
+        {"Down", 130}, {"Up", 100},  {"Left Right F2 x", 100},
     };
     for (const auto& step : steps) {
         for (const KeyPress& key : keys(step.keys)) {

@@ -52,6 +52,9 @@ TEST_F(PlayLoopTest, ExitStaysClosedUntilTheFirstKeyAndAnyKeyOpensIt) {
         PlayState state = setUpPlay(cabinFromRows({"@....SE"}), false);
         idle(state, 40);
         EXPECT_TRUE(cellShows(7, 1, Picture::ExitClosed)) << key;
+        if (std::string(key) == "F1") {
+            typeKeys(keys("Enter")); // closes the key help that F1 opens
+        }
         press(state, key);
         EXPECT_TRUE(state.connected) << key;
         EXPECT_TRUE(cellShows(7, 1, Picture::ExitOpen)) << key;
@@ -192,6 +195,7 @@ TEST_F(PlayLoopTest, KeysActByTheKeyTable) {
         EXPECT_FALSE(state.shotSlots[1].active);
     }
     PlayState state = setUpPlay(cabinFromRows({"", "", ".@"}), false);
+    typeKeys(keys("Enter")); // closes the key help that F1 opens
     press(state, "A D W S F1 F2 F3 F4 F5 F6 F7 F8 F10 Tab Enter code:200");
     for (const ShotSlot& slot : state.shotSlots) {
         EXPECT_FALSE(slot.active);

@@ -1,6 +1,7 @@
 // The editor's screen, cursor, palette, placing and key loop.
 #include "editor/editor.h"
 
+#include "dialogs/key_help.h"
 #include "files/pictures.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
@@ -31,6 +32,21 @@ constexpr std::array<LegendText, 4> Legend = {{
 }};
 
 constexpr int LegendColour = 10;
+
+constexpr KeyHelpLine EditorKeys[] = {
+    {"Strzalki", "ruch kursora"},
+    {"a / q", "nastepny / poprzedni element"},
+    {"Spacja", "polozenie elementu"},
+    {"F1", "nowa plansza"},
+    {"F2 / F3", "nastepna / poprzednia plansza"},
+    {"F4", "nagraj wszystko"},
+    {"F5", "czytaj dane"},
+    {"F6", "nagraj i zakoduj"},
+    {"F7", "start: proba gry na planszy"},
+    {"Tab", "w nazwie: nastepna nazwa pliku"},
+    {"Esc", "powrot do menu"},
+    {"F8", "ta pomoc"},
+};
 
 void setEditorTextStyle() {
     setTextStyle(1, 0, 3);
@@ -133,6 +149,9 @@ void runExtendedKey(EditorState& editor, std::uint8_t scan) {
         break;
     case ScanCode::F7:
         editorTestPlay(editor);
+        break;
+    case ScanCode::F8:
+        showKeyHelp("Klawisze edytora", EditorKeys);
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "game/menu.h"
 
+#include "dialogs/key_help.h"
 #include "editor/editor.h"
 #include "files/level_set.h"
 #include "files/pictures.h"
@@ -28,6 +29,15 @@ constexpr int EntryTextX = 20;
 
 constexpr std::array<const char*, 5> EntryTexts = {"Start", "Odczytaj", "Kontynuuj", "Edytor",
                                                    "Koniec"};
+
+constexpr KeyHelpLine MenuKeys[] = {
+    {"Gora, Dol", "wybor pozycji menu"},
+    {"Enter", "wykonanie pozycji"},
+    {"Esc", "koniec programu"},
+    {"Tab", "w nazwie: nastepna nazwa pliku"},
+    {"Backspace", "w nazwie: cofniecie znaku"},
+    {"F1", "ta pomoc"},
+};
 
 enum class MenuEntry { Start, Load, Continue, Editor, Quit };
 
@@ -144,6 +154,8 @@ void runMenuKey() {
             moveHighlight(-BarHeight);
         } else if (scan == ScanCode::Down) {
             moveHighlight(BarHeight);
+        } else if (scan == ScanCode::F1) {
+            showKeyHelp("Klawisze menu", MenuKeys);
         }
         return;
     }

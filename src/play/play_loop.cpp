@@ -1,5 +1,6 @@
 #include "play/play_loop.h"
 
+#include "dialogs/key_help.h"
 #include "files/pictures.h"
 #include "game/screen_layout.h"
 #include "model/globals.h"
@@ -22,6 +23,16 @@ constexpr std::uint8_t ShootLeftKey = 'a';
 constexpr std::uint8_t ShootRightKey = 'd';
 constexpr std::uint8_t ShootUpKey = 'w';
 constexpr std::uint8_t ShootDownKey = 's';
+
+constexpr KeyHelpLine PlayKeys[] = {
+    {"Strzalki", "ruch, pchanie rur"},
+    {"Spacja", "skok z teleportu"},
+    {"a d w s", "strzal w lewo, prawo, gore, dol"},
+    {"F9", "zapis gry"},
+    {"Backspace", "poddanie kajuty za zycie"},
+    {"Esc", "wyjscie z gry"},
+    {"F1", "ta pomoc"},
+};
 
 struct CellPosition {
     std::uint8_t x = 0;
@@ -114,6 +125,9 @@ void actOnExtendedKey(PlayState& state, std::uint8_t scan) {
         break;
     case ScanCode::F9:
         saveDuringPlay(state);
+        break;
+    case ScanCode::F1:
+        showKeyHelp("Klawisze gry", PlayKeys);
         break;
     default:
         break;

@@ -1,0 +1,122 @@
+// The key help box: what it leaves behind, and the programs with it opened in the menu, in
+// play and in the editor.
+#include "dialogs/key_help.h"
+
+#include "files/level_set.h"
+#include "game/menu.h"
+#include "game/screen_layout.h"
+#include "play_fixture.h"
+
+namespace kajuta::test {
+namespace {
+
+using KeyHelpTest = PlatformTest;
+
+constexpr KeyHelpLine SomeKeys[] = {{"F1", "this help"}, {"Esc", "leave"}};
+
+TEST_F(KeyHelpTest, AnyKeyClosesItAndLeavesTheScreenAndSettingsAsFound) {
+    drawMenuScreen();
+    drawCabin(cabinFromRows({"@o.X", "#--|", "S.E"}));
+    for (const char* closing : {"Enter", "F2", "Esc", "x"}) {
+        setViewport(180, 440, 630, 478, false);
+        setTextStyle(2, 0, 4);
+        setTextAlign(HorizontalAlign::Center, VerticalAlign::Bottom);
+        setColor(10);
+        const Framebuffer before = framebuffer();
+        const TextSettings settings = getTextSettings();
+        typeKeys(keys(std::string(closing) + " Space"));
+        showKeyHelp("Keys", SomeKeys);
+        EXPECT_TRUE(framebuffer() == before) << closing;
+        EXPECT_EQ(getViewport(), (Viewport{180, 440, 630, 478, false})) << closing;
+        EXPECT_EQ(getTextSettings(), settings) << closing;
+        EXPECT_EQ(getColor(), 10) << closing;
+        EXPECT_EQ(readKeyPress(), (KeyPress{KeyCode::Space, 0}))
+            << closing << ": the closing key, scan code and all, is taken";
+        setWholeScreenViewport();
+    }
+}
+
+TEST_F(KeyHelpTest, BoxStaysOnTheScreenForTheLongestList) {
+    const KeyHelpBox box = keyHelpBox(KeyHelpMostLines);
+    EXPECT_GE(box.x1, 0);
+    EXPECT_GE(box.y1, 0);
+    EXPECT_LT(box.x2, ScreenWidth);
+    EXPECT_LT(box.y2, ScreenHeight);
+}
+
+// A cabin whose explosive a shot reaches some passes after it is fired.
+const std::vector<std::string> ShotCabin = {"@.....X", "", "S.E"};
+
+class KeyHelpProgramTest : public PlatformTest {
+  protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        releaseCabinList(globals.FirstCabin);
+        newCabinList();
+        globals.FirstCabin->cells = cabinFromRows(ShotCabin).cells;
+        globals.CabinCount = 1;
+        const fs::path set = game_.path() / "DANE" / "proba.gra";
+        ASSERT_TRUE(writeLevelSetFile(set.string(), "proba.gra", false, "").written());
+        resetGlobals();
+    }
+    ScreenImage screenAfter(const std::string& script, const std::string& name) {
+        const RunResult run =
+            runProgram(game_.path(), script, "--linger 300 --screenshot " + name + ".png");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const ScreenImage image = readPng(game_.path() / (name + ".png"));
+        EXPECT_EQ(image.width, 640) << script;
+        return image;
+    }
+    std::vector<std::uint8_t> savedAfter(const std::string& keysInPlay, const std::string& name) {
+        const std::string script = ToMenu + "Down Enter \"proba\" Enter\nUp Enter\n" + keysInPlay +
+                                   "F9 \"" + name + "\" Enter\nEsc Esc\n";
+        const RunResult run = runProgram(game_.path(), script);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return readBytes(game_.path() / "DANE" / (name + ".sav"));
+    }
+    GameDir game_;
+};
+
+TEST_F(KeyHelpProgramTest, EachScreenIsAsBeforeOnceTheHelpIsClosed) {
+    const std::string inPlay = ToMenu + "Down Enter \"proba\" Enter\nUp Enter\nRight\n";
+    const std::string inEditor = ToMenu + "Down Down Down Enter\nRight a Space\n";
+    const struct {
+        const char* label;
+        std::string screen;
+        const char* help;
+        const char* after; // a key that acts once the help is closed
+    } cases[] = {
+        {"menu", ToMenu, "F1", "Down"},
+        {"play", inPlay, "F1", "Right"},
+        {"editor", inEditor, "F8", "Down"},
+    };
+    for (const auto& c : cases) {
+        const ScreenImage without = screenAfter(c.screen + c.after + "\n", "without");
+        const ScreenImage open = screenAfter(c.screen + c.help + "\n", "open");
+        EXPECT_NE(open.rgb, without.rgb) << c.label << ": the box is shown";
+        EXPECT_EQ(colourAt(open, keyHelpBox(1).x1, ScreenHeight / 2), 15)
+            << c.label << ": the frame's outer ring";
+        for (const char* closing : {"Enter", "Esc", "F1", "Space"}) {
+            const ScreenImage closed =
+                screenAfter(c.screen + c.help + " " + closing + " " + c.after + "\n", "closed");
+            EXPECT_EQ(closed.rgb, without.rgb) << c.label << ", closed with " << closing;
+        }
+    }
+    // F1 in the editor still adds a cabin.
+    const ScreenImage added = screenAfter(inEditor + "F1\n", "added");
+    EXPECT_NE(added.rgb, screenAfter(inEditor + "F8 Enter\n", "help").rgb);
+}
+
+TEST_F(KeyHelpProgramTest, NoTimePassesInPlayWhileTheHelpIsOpen) {
+    // A shot fired just before the save has not reached the explosive; with the help open
+    // for five seconds in between it still has not, unlike after five seconds of play.
+    const std::vector<std::uint8_t> atOnce = savedAfter("d\n", "atonce");
+    const std::vector<std::uint8_t> withHelp = savedAfter("d F1\n+5000 Enter\n", "withhelp");
+    const std::vector<std::uint8_t> later = savedAfter("d\n+5000 F2\n", "later");
+    ASSERT_EQ(atOnce.size(), 322u);
+    EXPECT_EQ(withHelp, atOnce);
+    EXPECT_NE(later, atOnce) << "the shot blew the explosive up in five seconds of play";
+}
+
+} // namespace
+} // namespace kajuta::test
