@@ -3,7 +3,9 @@
 #include "platform/failure.h"
 #include "platform/game_directory.h"
 #include "platform/keyscript.h"
+#include "platform/play_keys.h"
 #include "platform/session.h"
+#include "platform/settings.h"
 
 #include <CLI/CLI.hpp>
 
@@ -26,6 +28,8 @@ struct Options {
     int scale = 0;
     std::string screenshotPath;
     std::uint64_t lingerMs = 2000;
+    bool gamepad = true;
+    bool writeSettings = false;
 };
 
 constexpr int ExitScriptRefused = 2;
@@ -57,6 +61,10 @@ Files (in the game directory)
   DANE/NAME.sav            saved games
   DANE/dane1.dat, dane2.dat  the title pictures
   screenshots/kajuta-NNNN.png  screenshots (F12), numbered, never overwritten
+  Settings: $XDG_CONFIG_HOME/kajuta/kajuta.ini (~/.config/kajuta/kajuta.ini), read at
+  start when present: scale, fullscreen, language, gamepad, and key-up, key-down, key-left,
+  key-right, key-teleport, key-shot-left, key-shot-right, key-shot-up, key-shot-down,
+  key-save, key-give-up (play's keys moved to other keys); --write-settings writes one.
   The game directory is, in this order: --data DIR; $KAJUTA_DATA; the working directory
   when it holds Rysunki.dat; else $XDG_DATA_HOME/kajuta (~/.local/share/kajuta), which is
   created and filled with the installed default files; existing files are never replaced.
@@ -125,6 +133,48 @@ int runGame(const Options& options, const kajuta::SessionOptions& session) {
     }
 }
 
+// The options that the command line gave, which win over the settings file.
+kajuta::SettingsOverrides givenOptions(const CLI::App& app, const Options& options) {
+    kajuta::SettingsOverrides given;
+    if (app.count("--scale") > 0) {
+        given.scale = options.scale;
+    }
+    if (app.count("--fullscreen") > 0) {
+        given.fullscreen = options.fullscreen;
+    }
+    if (app.count("--no-gamepad") > 0) {
+        given.gamepad = options.gamepad;
+    }
+    return given;
+}
+
+kajuta::Settings readSettingsFile() {
+    std::vector<std::string> warnings;
+    kajuta::Settings settings =
+        kajuta::loadSettingsFile(kajuta::systemSettingsFilePath(), warnings);
+    for (const std::string& warning : warnings) {
+        std::cerr << warning << "\n";
+    }
+    return settings;
+}
+
+int writeSettingsFile(const kajuta::Settings& settings) {
+    const std::string path = kajuta::systemSettingsFilePath();
+    if (path.empty()) {
+        std::cerr << "kajuta: no home directory to keep the settings file in\n";
+        return ExitRuntimeError;
+    }
+    if (std::string reason; !kajuta::writeNewSettingsFile(path, settings, reason)) {
+        std::cerr << "kajuta: " << reason << "\n";
+        return ExitRuntimeError;
+    }
+    std::cout << "kajuta: wrote " << path << "\n";
+    return 0;
+}
+
+// Where the settings file's language goes once the interface speaks more than Polish.
+void chooseInterfaceLanguage(kajuta::Language) {}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -144,7 +194,8 @@ int main(int argc, char** argv) {
     app.add_option("--speed", options.speed, "Real time per virtual time (default 1)")
         ->type_name("X")
         ->check(CLI::PositiveNumber);
-    app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (Alt+Enter switches)");
+    app.add_flag("--fullscreen,!--windowed", options.fullscreen,
+                 "Start in fullscreen, or in a window (Alt+Enter switches)");
     app.add_option("--scale", options.scale,
                    "Window scale of 640 x 480 (default: the largest that fits)")
         ->type_name("N")
@@ -156,6 +207,9 @@ int main(int argc, char** argv) {
            "--linger", options.lingerMs,
            "Headless: virtual ms the run goes on after the last scripted key (default 2000)")
         ->type_name("MS");
+    app.add_flag("!--no-gamepad", options.gamepad, "Take no keys from a gamepad");
+    app.add_flag("--write-settings", options.writeSettings,
+                 "Write the settings file with the values in use (never over an existing one)");
     app.footer([&options] {
         const kajuta::GameDirectory directory =
             kajuta::chooseGameDirectory(kajuta::systemGameDirectorySearch(options.dataDir));
@@ -163,16 +217,24 @@ int main(int argc, char** argv) {
     });
     CLI11_PARSE(app, argc, argv);
 
+    if (options.writeSettings) {
+        return writeSettingsFile(kajuta::withOverrides({}, givenOptions(app, options)));
+    }
     if (options.headless && options.replayPath.empty()) {
         std::cerr << "--headless needs --replay FILE\n";
         return ExitScriptRefused;
     }
+    const kajuta::Settings settings =
+        kajuta::withOverrides(readSettingsFile(), givenOptions(app, options));
+    kajuta::setPlayKeyBindings(settings.playKeys);
+    chooseInterfaceLanguage(settings.language);
     kajuta::SessionOptions session;
     session.headless = options.headless;
     session.speed = options.speed;
     session.lingerMs = options.lingerMs;
-    session.fullscreen = options.fullscreen;
-    session.scale = options.scale;
+    session.fullscreen = settings.fullscreen;
+    session.scale = settings.scale;
+    session.gamepad = settings.gamepad;
     session.recordPath = absolute(options.recordPath);
     if (!options.replayPath.empty() && !loadScript(options.replayPath, session)) {
         return ExitScriptRefused;

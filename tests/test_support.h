@@ -118,9 +118,12 @@ inline RunResult runProgram(const fs::path& gameDir, const std::string& script,
     const fs::path scriptFile = gameDir / "test-script.txt";
     writeText(scriptFile, script);
     const fs::path outputFile = gameDir / "test-output.txt";
-    const std::string command = std::string("cd '") + gameDir.string() + "' && '" + KAJUTA_BINARY +
-                                "' --data . --headless --replay '" + scriptFile.string() + "' " +
-                                extraArguments + " > '" + outputFile.string() + "' 2>&1";
+    // The settings file is looked for inside the game directory, never in the user's own.
+    const std::string command = std::string("cd '") + gameDir.string() +
+                                "' && XDG_CONFIG_HOME='" + (gameDir / "config").string() + "' '" +
+                                KAJUTA_BINARY + "' --data . --headless --replay '" +
+                                scriptFile.string() + "' " + extraArguments + " > '" +
+                                outputFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     RunResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

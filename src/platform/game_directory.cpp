@@ -26,6 +26,8 @@ std::string environmentValue(const char* name) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
+} // namespace
+
 std::string homeDirectory() {
     std::string home = environmentValue("HOME");
     if (!home.empty()) {
@@ -34,6 +36,8 @@ std::string homeDirectory() {
     const passwd* entry = getpwuid(getuid());
     return entry != nullptr && entry->pw_dir != nullptr ? std::string(entry->pw_dir) : "";
 }
+
+namespace {
 
 std::string workingDirectory() {
     std::error_code error;
@@ -135,9 +139,10 @@ bool writeAll(int descriptor, const std::string& bytes) {
     return true;
 }
 
-// Puts `bytes` at `target` unless something is there already: the bytes go to a temporary
-// file first and are linked into place only when whole, so a failure never leaves a
-// half-written default file that would then be kept for good.
+} // namespace
+
+// The bytes go to a temporary file first and are linked into place only when whole, so a
+// failure never leaves a half-written default file that would then be kept for good.
 bool createFileOnce(const std::string& target, const std::string& bytes, std::string& problem) {
     std::string temporary = target + ".new-XXXXXX";
     const int descriptor = mkstemp(temporary.data());
@@ -168,6 +173,8 @@ bool createFileOnce(const std::string& target, const std::string& bytes, std::st
     }
     return true;
 }
+
+namespace {
 
 // In the working directory: copies each default file that is missing from `from`.
 bool fillWithDefaults(const std::string& from, std::string& problem) {

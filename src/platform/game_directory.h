@@ -52,4 +52,10 @@ std::string describeGameDirectory(const GameDirectory& directory);
 
 bool enterGameDirectory(const GameDirectory& directory, std::string& problem);
 
+// The user's home directory: HOME, else the password database's; empty without either.
+std::string homeDirectory();
+// Puts `bytes` at the host path `target` unless something is there already, whole or not
+// at all; on failure returns false with a reason.
+bool createFileOnce(const std::string& target, const std::string& bytes, std::string& problem);
+
 } // namespace kajuta

@@ -6,6 +6,7 @@
 #include "platform/failure.h"
 #include "platform/graphics_state.h"
 #include "platform/keyboard.h"
+#include "platform/play_keys.h"
 #include "platform/random.h"
 #include "platform/vga256.h"
 
@@ -214,6 +215,7 @@ void resetPlatform() {
     Session& s = session();
     s = Session{};
     resetRandom();
+    setPlayKeyBindings({});
     setVideoMode(3);
     detail::graphicsState() = detail::GraphicsState{};
 }

@@ -33,6 +33,7 @@ struct SessionOptions {
     std::uint64_t lingerMs = 2000;
     bool fullscreen = false;
     int scale = 0; // 0: the largest whole scale that fits the desktop
+    bool gamepad = true;
 };
 
 void startSession(const SessionOptions& options);

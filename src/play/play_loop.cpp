@@ -5,6 +5,7 @@
 #include "game/screen_layout.h"
 #include "model/globals.h"
 #include "platform/clock.h"
+#include "platform/play_keys.h"
 #include "play/attractors.h"
 #include "play/moves.h"
 #include "play/pipe.h"
@@ -19,10 +20,10 @@ namespace {
 constexpr std::uint16_t TickBit = 16;
 
 // The shot keys: only the lower-case letters fire.
-constexpr std::uint8_t ShootLeftKey = 'a';
-constexpr std::uint8_t ShootRightKey = 'd';
-constexpr std::uint8_t ShootUpKey = 'w';
-constexpr std::uint8_t ShootDownKey = 's';
+constexpr std::uint8_t ShootLeftKey = PlayKey::ShootLeft;
+constexpr std::uint8_t ShootRightKey = PlayKey::ShootRight;
+constexpr std::uint8_t ShootUpKey = PlayKey::ShootUp;
+constexpr std::uint8_t ShootDownKey = PlayKey::ShootDown;
 
 constexpr KeyHelpLine PlayKeys[] = {
     {"Strzalki", "ruch, pchanie rur"},
@@ -246,7 +247,7 @@ std::uint8_t playCabin(const Cabin& cabin, bool updateStatus) {
         // step of this pass is already waiting.
         std::optional<KeyPress> key;
         if (keyPressed()) {
-            key = readKeyPress();
+            key = playKeyFor(readKeyPress());
         }
         endPass(state, key);
     }

@@ -1,0 +1,310 @@
+#include "platform/settings.h"
+
+#include "platform/game_directory.h"
+#include "platform/keyscript.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace kajuta {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int LargestScale = 16;
+constexpr std::uintmax_t LargestFileBytes = 64 * 1024;
+constexpr std::string_view KeyPrefix = "key-";
+
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return result;
+}
+
+std::string inQuotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::optional<bool> onOff(std::string_view value) {
+    const std::string word = lowerCase(value);
+    if (word == "on") {
+        return true;
+    }
+    if (word == "off") {
+        return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> playActionNamed(std::string_view name) {
+    for (std::size_t action = 0; action < PlayActions.size(); ++action) {
+        if (PlayActions[action].name == name) {
+            return action;
+        }
+    }
+    return std::nullopt;
+}
+
+// One key, written as in a key script, alone on the line.
+std::optional<KeyPress> singleKey(std::string_view value) {
+    const ParsedScript parsed = parseKeyScript(value);
+    if (parsed.error || parsed.keys.size() != 1 || parsed.keys.front().timeMicros != 0) {
+        return std::nullopt;
+    }
+    return parsed.keys.front().key;
+}
+
+void bind(std::vector<PlayKeyBinding>& bindings, std::size_t action, KeyPress physical) {
+    std::erase_if(bindings, [&](const PlayKeyBinding& b) { return b.action == action; });
+    if (physical != PlayActions[action].key) {
+        bindings.push_back(PlayKeyBinding{action, physical});
+    }
+}
+
+// Applies one "name = value"; what is wrong with it, or nothing.
+std::optional<std::string> applySetting(Settings& settings, const std::string& name,
+                                        std::string_view value) {
+    if (name == "scale") {
+        if (lowerCase(value) == "auto") {
+            settings.scale = 0;
+            return std::nullopt;
+        }
+        int scale = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
+        if (error != std::errc{} || end != value.data() + value.size() || scale < 1 ||
+            scale > LargestScale) {
+            return "scale must be auto or 1 to 16, not " + inQuotes(value);
+        }
+        settings.scale = scale;
+        return std::nullopt;
+    }
+    if (name == "fullscreen" || name == "gamepad") {
+        const std::optional<bool> on = onOff(value);
+        if (!on) {
+            return name + " must be on or off, not " + inQuotes(value);
+        }
+        (name == "fullscreen" ? settings.fullscreen : settings.gamepad) = *on;
+        return std::nullopt;
+    }
+    if (name == "language") {
+        const std::string word = lowerCase(value);
+        if (word != "pl" && word != "en") {
+            return "language must be pl or en, not " + inQuotes(value);
+        }
+        settings.language = word == "en" ? Language::English : Language::Polish;
+        return std::nullopt;
+    }
+    if (name.starts_with(KeyPrefix)) {
+        const std::optional<std::size_t> action = playActionNamed(name.substr(KeyPrefix.size()));
+        if (!action) {
+            return "unknown play key " + inQuotes(name);
+        }
+        const std::optional<KeyPress> key = singleKey(value);
+        if (!key) {
+            return name + " must be one key (as in a key script: j, Space, F10), not " +
+                   inQuotes(value);
+        }
+        bind(settings.playKeys, *action, *key);
+        return std::nullopt;
+    }
+    return "unknown setting " + inQuotes(name);
+}
+
+std::optional<std::string> parseLine(Settings& settings, std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return "expected name = value, not " + inQuotes(line);
+    }
+    const std::string name = lowerCase(trimmed(line.substr(0, equals)));
+    const std::string_view value = trimmed(line.substr(equals + 1));
+    if (name.empty()) {
+        return "a setting without a name";
+    }
+    if (value.empty()) {
+        return name + " has no value";
+    }
+    return applySetting(settings, name, value);
+}
+
+std::string onOffWord(bool on) {
+    return on ? "on" : "off";
+}
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string warningAbout(const std::string& path, const SettingsFault& fault) {
+    std::string where = path;
+    if (fault.line > 0) {
+        where += ":" + std::to_string(fault.line);
+    }
+    return "kajuta: " + where + ": " + fault.message + "; the default settings are used";
+}
+
+} // namespace
+
+bool Settings::operator==(const Settings& other) const {
+    return scale == other.scale && fullscreen == other.fullscreen && language == other.language &&
+           gamepad == other.gamepad &&
+           physicalPlayKeys(playKeys) == physicalPlayKeys(other.playKeys);
+}
+
+ParsedSettings parseSettings(std::string_view text) {
+    ParsedSettings result;
+    Settings settings;
+    int lineNumber = 0;
+    std::array<int, PlayActions.size()> keyLines{}; // where each play key was set last
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.empty() || line.front() == '#' || line.front() == ';') {
+            continue;
+        }
+        if (std::optional<std::string> fault = parseLine(settings, line)) {
+            result.fault = SettingsFault{lineNumber, std::move(*fault)};
+            return result;
+        }
+        const std::string name = lowerCase(trimmed(line.substr(0, line.find('='))));
+        if (name.starts_with(KeyPrefix)) {
+            keyLines[*playActionNamed(name.substr(KeyPrefix.size()))] = lineNumber;
+        }
+    }
+    if (std::optional<PlayKeyClash> clash = checkPlayKeyBindings(settings.playKeys)) {
+        const int line = std::max(keyLines[clash->first], keyLines[clash->second]);
+        result.fault = SettingsFault{line, std::move(clash->message)};
+        return result;
+    }
+    result.settings = std::move(settings);
+    return result;
+}
+
+Settings withOverrides(Settings settings, const SettingsOverrides& overrides) {
+    settings.scale = overrides.scale.value_or(settings.scale);
+    settings.fullscreen = overrides.fullscreen.value_or(settings.fullscreen);
+    settings.language = overrides.language.value_or(settings.language);
+    settings.gamepad = overrides.gamepad.value_or(settings.gamepad);
+    return settings;
+}
+
+std::string settingsFilePath(const std::string& xdgConfigHome, const std::string& home) {
+    if (!xdgConfigHome.empty() && xdgConfigHome.front() == '/') {
+        return (fs::path(xdgConfigHome) / "kajuta" / "kajuta.ini").lexically_normal().string();
+    }
+    if (home.empty()) {
+        return {};
+    }
+    return (fs::path(home) / ".config" / "kajuta" / "kajuta.ini").lexically_normal().string();
+}
+
+std::string systemSettingsFilePath() {
+    return settingsFilePath(environmentValue("XDG_CONFIG_HOME"), homeDirectory());
+}
+
+Settings loadSettingsFile(const std::string& path, std::vector<std::string>& warnings) {
+    std::error_code error;
+    if (path.empty() || !fs::exists(path, error)) {
+        return Settings{};
+    }
+    if (!fs::is_regular_file(path, error)) {
+        warnings.push_back(warningAbout(path, {0, "not a file"}));
+        return Settings{};
+    }
+    if (fs::file_size(path, error) > LargestFileBytes) {
+        warnings.push_back(warningAbout(path, {0, "larger than 64 KiB"}));
+        return Settings{};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        warnings.push_back(
+            warningAbout(path, {0, std::string("cannot read: ") + std::strerror(errno)}));
+        return Settings{};
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        warnings.push_back(warningAbout(path, {0, "cannot read"}));
+        return Settings{};
+    }
+    ParsedSettings parsed = parseSettings(text);
+    if (parsed.fault) {
+        warnings.push_back(warningAbout(path, *parsed.fault));
+        return Settings{};
+    }
+    return parsed.settings;
+}
+
+std::string settingsFileText(const Settings& settings) {
+    std::string text =
+        "# Kajuta settings, read at every start. Options on the command line win over them.\n"
+        "# A line is \"name = value\"; lines beginning with # or ; are comments.\n"
+        "\n"
+        "# Window scale of 640 x 480: auto (the largest that fits the desktop) or 1 to 16.\n"
+        "scale = " +
+        (settings.scale == 0 ? std::string("auto") : std::to_string(settings.scale)) +
+        "\n"
+        "# Start in fullscreen (Alt+Enter switches): on or off.\n"
+        "fullscreen = " +
+        onOffWord(settings.fullscreen) +
+        "\n"
+        "# Language of the screens: pl or en.\n"
+        "language = " +
+        (settings.language == Language::English ? "en" : "pl") +
+        "\n"
+        "# Play with a gamepad (the first one plugged in): on or off.\n"
+        "gamepad = " +
+        onOffWord(settings.gamepad) +
+        "\n"
+        "\n"
+        "# The keys of play. Each is one key written as in a key script: a character (j),\n"
+        "# or a name (Space Enter Tab Backspace Up Down Left Right Home End PgUp PgDn Ins Del\n"
+        "# F1 to F11). No two actions may share a key; Esc always leaves play. A play key\n"
+        "# moved away does nothing in play. Menus, prompts and the editor keep every key.\n";
+    const auto keys = physicalPlayKeys(settings.playKeys);
+    for (std::size_t action = 0; action < PlayActions.size(); ++action) {
+        text += "# " + std::string(PlayActions[action].meaning) + "\n";
+        text += std::string(KeyPrefix) + std::string(PlayActions[action].name) + " = " +
+                keyScriptWord(keys[action]) + "\n";
+    }
+    return text;
+}
+
+bool writeNewSettingsFile(const std::string& path, const Settings& settings, std::string& reason) {
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path, error))) {
+        reason = path + " already exists; it is left as it is";
+        return false;
+    }
+    const fs::path directory = fs::path(path).parent_path();
+    fs::create_directories(directory, error);
+    if (error || !fs::is_directory(directory, error)) {
+        reason = "cannot create the directory " + directory.string() + ": " +
+                 (error ? error.message() : std::string("not a directory"));
+        return false;
+    }
+    return createFileOnce(path, settingsFileText(settings), reason);
+}
+
+} // namespace kajuta

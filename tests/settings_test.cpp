@@ -1,0 +1,325 @@
+// The settings file: what it may hold, the one warning a faulty file gives, the command
+// line winning over it, --write-settings, and the play keys it moves.
+#include "platform/settings.h"
+
+#include "files/level_set.h"
+#include "play_fixture.h"
+
+namespace kajuta::test {
+namespace {
+
+std::size_t actionIndex(std::string_view name) {
+    for (std::size_t action = 0; action < PlayActions.size(); ++action) {
+        if (PlayActions[action].name == name) {
+            return action;
+        }
+    }
+    ADD_FAILURE() << "no play action " << name;
+    return 0;
+}
+
+Settings withKeys(const std::vector<std::pair<std::string_view, std::string>>& moved) {
+    Settings settings;
+    for (const auto& [action, key] : moved) {
+        settings.playKeys.push_back({actionIndex(action), keys(key).front()});
+    }
+    return settings;
+}
+
+TEST(SettingsFile, GoodFilesGiveTheirValues) {
+    Settings big;
+    big.scale = 3;
+    big.fullscreen = true;
+    big.language = Language::English;
+    big.gamepad = false;
+    Settings swapped = withKeys({{"shot-left", "d"}, {"shot-right", "a"}});
+    const struct {
+        const char* label;
+        const char* text;
+        Settings expected;
+    } cases[] = {
+        {"empty", "", Settings{}},
+        {"comments and blank lines", "# a comment\n\n  ; another\n\t\n", Settings{}},
+        {"every value", "scale = 3\nfullscreen = on\nlanguage = en\ngamepad = off\n", big},
+        {"spaces, letter case, CRLF",
+         "  SCALE=3\r\nFullScreen =ON \r\nlanguage= EN\r\n"
+         "Gamepad = Off",
+         big},
+        {"the later line wins",
+         "scale = 5\nscale = 3\nfullscreen = off\nfullscreen = on\n"
+         "language = en\ngamepad = off",
+         big},
+        {"scale auto", "scale = 7\nscale = auto\n", Settings{}},
+        {"a play key moved", "key-shot-left = j\n", withKeys({{"shot-left", "j"}})},
+        {"named keys", "key-save = F10\nkey-teleport = Enter\nkey-up = i\n",
+         withKeys({{"save", "F10"}, {"teleport", "Enter"}, {"up", "i"}})},
+        {"two actions swap keys", "key-shot-left = d\nkey-shot-right = a\n", swapped},
+        {"a key set to its own", "key-shot-left = a\n", Settings{}},
+    };
+    for (const auto& c : cases) {
+        const ParsedSettings parsed = parseSettings(c.text);
+        EXPECT_FALSE(parsed.fault.has_value())
+            << c.label << ": " << (parsed.fault ? parsed.fault->message : "");
+        EXPECT_TRUE(parsed.settings == c.expected) << c.label;
+    }
+}
+
+// Every faulty file: the first faulty line is named, and the defaults are used whole.
+TEST(SettingsFile, AFaultyFileNamesItsLineAndGivesTheDefaults) {
+    const struct {
+        const char* text;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"scale = 2\nfullscreen\n", 2, "expected name = value"},
+        {"scale = 2\n[window]\n", 2, "expected name = value"},
+        {"scal = 2\n", 1, "unknown setting \"scal\""},
+        {"= on\n", 1, "without a name"},
+        {"scale =\n", 1, "scale has no value"},
+        {"# size\nscale = 0\n", 2, "scale must be auto or 1 to 16"},
+        {"scale = 17\n", 1, "scale must be"},
+        {"scale = 2x\n", 1, "scale must be"},
+        {"scale = 2 # big\n", 1, "scale must be"},
+        {"fullscreen = yes\n", 1, "fullscreen must be on or off"},
+        {"gamepad = 1\n", 1, "gamepad must be on or off"},
+        {"language = de\n", 1, "language must be pl or en"},
+        {"key-jump = j\n", 1, "unknown play key \"key-jump\""},
+        {"key-shot-left = jk\n", 1, "must be one key"},
+        {"key-shot-left = j k\n", 1, "must be one key"},
+        {"key-shot-left = @5 j\n", 1, "must be one key"},
+        {"key-shot-left = #\n", 1, "must be one key"},
+        {"scale = 2\nkey-shot-left = Esc\n", 2, "Esc always leaves play"},
+        {"key-save = F12\n", 1, "F12 belongs to the window"},
+        {"key-shot-left = d\nscale = 2\n", 1, "shot-left and shot-right are both on the key d"},
+        {"key-up = j\n\nkey-down = j\nscale = 2\n", 3, "up and down are both on the key j"},
+        {"scale = 3\nlanguage = en\nfullscreen = on\ngamepad = on\nwrong\n", 5, "expected"},
+    };
+    for (const auto& c : cases) {
+        const ParsedSettings parsed = parseSettings(c.text);
+        ASSERT_TRUE(parsed.fault.has_value()) << c.text;
+        EXPECT_EQ(parsed.fault->line, c.line) << c.text;
+        EXPECT_NE(parsed.fault->message.find(c.says), std::string::npos)
+            << c.text << " -> " << parsed.fault->message;
+        EXPECT_TRUE(parsed.settings == Settings{}) << c.text;
+    }
+}
+
+TEST(SettingsFile, LoadingWarnsOnceNamingTheFileAndLine) {
+    TempDir directory("settings");
+    const fs::path file = directory.path() / "kajuta.ini";
+    std::vector<std::string> warnings;
+
+    EXPECT_TRUE(loadSettingsFile(file.string(), warnings) == Settings{});
+    EXPECT_TRUE(warnings.empty()) << "a missing file is no fault";
+
+    writeText(file, "scale = 2\nfullscreen = on\nlanguage = fr\ngamepad = maybe\n");
+    EXPECT_TRUE(loadSettingsFile(file.string(), warnings) == Settings{});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "kajuta: " + file.string() +
+                               ":3: language must be pl or en, not \"fr\"; the default "
+                               "settings are used");
+
+    warnings.clear();
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_TRUE(loadSettingsFile(file.string(), warnings) == Settings{});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "kajuta: " + file.string() + ": not a file; the default settings are used");
+
+    warnings.clear();
+    fs::remove(file);
+    writeText(file, std::string(70000, '#'));
+    EXPECT_TRUE(loadSettingsFile(file.string(), warnings) == Settings{});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(file.string() + ": larger than 64 KiB"), std::string::npos);
+
+    warnings.clear();
+    writeText(file, "scale = 4\nkey-give-up = Del\n");
+    Settings expected = withKeys({{"give-up", "Del"}});
+    expected.scale = 4;
+    EXPECT_TRUE(loadSettingsFile(file.string(), warnings) == expected);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST(SettingsFile, PathFollowsXdgConfigHomeElseHome) {
+    EXPECT_EQ(settingsFilePath("/x/conf", "/home/u"), "/x/conf/kajuta/kajuta.ini");
+    EXPECT_EQ(settingsFilePath("", "/home/u"), "/home/u/.config/kajuta/kajuta.ini");
+    EXPECT_EQ(settingsFilePath("relative/conf", "/home/u"), "/home/u/.config/kajuta/kajuta.ini");
+    EXPECT_EQ(settingsFilePath("", ""), "");
+}
+
+TEST(SettingsFile, TheCommandLineWinsOverTheFile) {
+    Settings file;
+    file.scale = 3;
+    file.fullscreen = true;
+    file.gamepad = false;
+    file.language = Language::English;
+    file.playKeys = withKeys({{"shot-up", "i"}}).playKeys;
+
+    EXPECT_TRUE(withOverrides(file, {}) == file) << "no option given: the file's values";
+
+    SettingsOverrides given;
+    given.scale = 1;
+    given.fullscreen = false;
+    given.gamepad = true;
+    given.language = Language::Polish;
+    Settings expected = Settings{};
+    expected.scale = 1;
+    expected.playKeys = file.playKeys; // no option moves play keys
+    EXPECT_TRUE(withOverrides(file, given) == expected);
+
+    SettingsOverrides onlyScale;
+    onlyScale.scale = 2;
+    Settings scaled = file;
+    scaled.scale = 2;
+    EXPECT_TRUE(withOverrides(file, onlyScale) == scaled);
+}
+
+TEST(SettingsFile, WrittenFileReadsBackToTheSameValues) {
+    Settings settings = withKeys({{"shot-left", "j"},
+                                  {"save", "F10"},
+                                  {"teleport", "Tab"},
+                                  {"give-up", "code:35"},
+                                  {"up", "code:0 code:200"}});
+    settings.scale = 2;
+    settings.fullscreen = true;
+    settings.language = Language::English;
+    settings.gamepad = false;
+    for (const Settings& written : {Settings{}, settings}) {
+        const ParsedSettings parsed = parseSettings(settingsFileText(written));
+        ASSERT_FALSE(parsed.fault.has_value()) << parsed.fault->message;
+        EXPECT_TRUE(parsed.settings == written) << settingsFileText(written);
+    }
+}
+
+// The real program: a faulty file warns once and the game goes on; --write-settings writes
+// the options in use and never replaces a file.
+class SettingsProgramTest : public ::testing::Test {
+  protected:
+    GameDir game;
+    fs::path file = game.path() / "config" / "kajuta" / "kajuta.ini";
+
+    RunResult writeSettings(const std::string& arguments) {
+        const std::string command = "XDG_CONFIG_HOME='" + (game.path() / "config").string() +
+                                    "' '" + KAJUTA_BINARY + "' --data '" + game.str() + "' " +
+                                    arguments + " --write-settings > '" + game.str() +
+                                    "/out.txt' 2>&1";
+        const int status = std::system(command.c_str());
+        RunResult result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.output = readText(game.path() / "out.txt");
+        return result;
+    }
+};
+
+TEST_F(SettingsProgramTest, AFaultyFileGivesOneWarningAndTheGameRuns) {
+    fs::create_directories(file.parent_path());
+    writeText(file, "scale = 2\n\nkey-save = F10\nkey-save = Space\n");
+    const RunResult result = runProgram(game.path(), ToMenu + "Esc\n");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output, "kajuta: " + file.string() +
+                                 ":4: teleport and save are both on the key Space; the "
+                                 "default settings are used\n");
+}
+
+TEST_F(SettingsProgramTest, WriteSettingsTakesTheOptionsAndNeverReplacesAFile) {
+    RunResult result = writeSettings("--scale 3 --windowed --no-gamepad");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output, "kajuta: wrote " + file.string() + "\n");
+    Settings expected;
+    expected.scale = 3;
+    expected.gamepad = false;
+    const ParsedSettings parsed = parseSettings(readText(file));
+    EXPECT_FALSE(parsed.fault.has_value());
+    EXPECT_TRUE(parsed.settings == expected) << readText(file);
+
+    writeText(file, "# mine\nscale = 1\n");
+    result = writeSettings("--fullscreen");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find(file.string() + " already exists"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(readText(file), "# mine\nscale = 1\n");
+}
+
+class PlayKeysTest : public PlatformTest {};
+
+// Moved play keys act in play; an action's own key then does nothing there.
+TEST_F(PlayKeysTest, MovedKeysActInPlayAndTheirOldKeysDoNothing) {
+    const struct {
+        std::vector<std::pair<std::string_view, std::string>> moved;
+        const char* typed;
+        std::uint8_t result;
+    } cases[] = {
+        {{}, "Right", PlayResult::Solved},
+        {{{"right", "j"}}, "j", PlayResult::Solved},
+        {{{"right", "j"}}, "Right Esc", PlayResult::LeftUnsolved},
+        {{{"right", "Left"}, {"left", "Right"}}, "Left", PlayResult::Solved},
+        {{{"right", "Left"}, {"left", "Right"}}, "Right Esc", PlayResult::LeftUnsolved},
+        {{{"give-up", "Del"}}, "Del", PlayResult::GaveUp},
+        {{{"give-up", "Del"}}, "Backspace Right", PlayResult::Solved},
+        {{{"shot-left", "Backspace"}, {"give-up", "a"}}, "Backspace Right", PlayResult::Solved},
+        {{{"shot-left", "Backspace"}, {"give-up", "a"}}, "a", PlayResult::GaveUp},
+    };
+    for (const auto& c : cases) {
+        resetPlatform();
+        openGraphics();
+        setPlayKeyBindings(withKeys(c.moved).playKeys);
+        typeKeys(keys(c.typed));
+        EXPECT_EQ(playCabin(cabinFromRows({"@ES"}), false), c.result) << c.typed;
+    }
+}
+
+TEST_F(PlayKeysTest, PlayKeyForLeavesKeysOfNoActionAlone) {
+    setPlayKeyBindings(withKeys({{"shot-left", "j"}, {"save", "F10"}}).playKeys);
+    const struct {
+        const char* physical;
+        const char* game;
+    } cases[] = {
+        {"j", "a"}, {"F10", "F9"},  {"d", "d"}, {"Up", "Up"},
+        {"x", "x"}, {"Esc", "Esc"}, {"A", "A"}, {"Enter", "Enter"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(playKeyFor(keys(c.physical).front()), keys(c.game).front()) << c.physical;
+    }
+    for (const char* freed : {"a", "F9"}) {
+        const KeyPress key = playKeyFor(keys(freed).front());
+        EXPECT_TRUE(key.extended() && key.scan == 0) << freed << " does nothing in play";
+    }
+}
+
+// End to end: moved keys walk and save in play, while the save prompt takes the same
+// letters as typed.
+TEST_F(SettingsProgramTest, MovedKeysWorkInPlayOnlyAndThePromptKeepsTheLetters) {
+    releaseCabinList(globals.FirstCabin);
+    newCabinList();
+    globals.FirstCabin->cells = cabinFromRows({"@..", "", "SE"}).cells;
+    globals.CabinCount = 1;
+    ASSERT_TRUE(
+        writeLevelSetFile((game.path() / "DANE" / "proba.gra").string(), "proba.gra", false, "")
+            .written());
+    resetGlobals();
+    fs::create_directories(file.parent_path());
+    writeText(file, "key-save = F10\nkey-right = j\n");
+
+    const std::string script =
+        ToMenu + "Down Enter \"proba\" Enter\nUp Enter\nj F9 F10 \"ja\" Enter\nEsc Esc\n";
+    const RunResult result = runProgram(game.path(), script);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output, "");
+    std::vector<std::string> saves;
+    for (const auto& entry : fs::directory_iterator(game.path() / "DANE")) {
+        if (entry.path().extension() == ".sav") {
+            saves.push_back(entry.path().filename().string());
+        }
+    }
+    EXPECT_EQ(saves, std::vector<std::string>{"ja.sav"});
+    const std::vector<std::uint8_t> saved = readBytes(game.path() / "DANE" / "ja.sav");
+    ASSERT_EQ(saved.size(), 322u);
+    Cabin savedCabin;
+    std::copy(saved.begin() + 14, saved.end(), savedCabin.cells.bytes.begin());
+    EXPECT_EQ(savedCabin.cells, cabinFromRows({".@.", "", "SE"}).cells);
+}
+
+} // namespace
+} // namespace kajuta::test
