@@ -4,6 +4,8 @@
 #include "files/level_set.h"
 #include "model/cabin_text.h"
 
+#include <algorithm>
+
 namespace kajuta::test {
 
 namespace {
@@ -96,36 +98,118 @@ TEST(ToolSets, ImportRefusesBadTextLongCodesAndDamagedSetsAreReported) {
     EXPECT_EQ(longCode.exitCode, 2);
     EXPECT_FALSE(fs::exists(dir.path() / "x.gra"));
 
-    std::vector<std::uint8_t> shortened = readBytes(DefaultSet);
-    shortened.resize(shortened.size() - 1);
-    writeText(dir.path() / "short.gra", std::string(shortened.begin(), shortened.end()));
-    const ToolRun damaged = runTool("check " + quoted(dir.path() / "short.gra"));
-    EXPECT_EQ(damaged.exitCode, 2);
-    EXPECT_NE(damaged.err.find("read past the end"), std::string::npos) << damaged.err;
+    const ToolRun missing = runTool("check " + quoted(dir.path() / "none.gra"));
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("file not found"), std::string::npos) << missing.err;
 }
+
+// The last line of a text.
+std::string lastLine(const std::string& text) {
+    const std::size_t end = text.size() > 0 && text.back() == '\n' ? text.size() - 1 : text.size();
+    const std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start + 1));
+}
+
+struct FileCheckCase {
+    std::string label;
+    std::vector<std::uint8_t> bytes;
+    std::string problem; // a line of the report holds it
+};
+
+// The file as a whole: its size must be 13 + 308 x count, and it must hold a cabin. The game
+// still reads such files as it always has; check calls them problems.
+TEST(ToolSets, CheckReportsTheSizeAndTheCountOfTheFileAsProblems) {
+    const std::vector<std::uint8_t> set = readBytes(DefaultSet);
+    std::vector<std::uint8_t> longer = set;
+    longer.insert(longer.end(), 5, 0);
+    std::vector<std::uint8_t> shorter = set;
+    shorter.pop_back();
+    std::vector<std::uint8_t> empty(set.begin(), set.begin() + 13);
+    empty[11] = 0;
+    const std::vector<std::uint8_t> program = readBytes(KAJUTA_TOOL);
+    const std::vector<FileCheckCase> cases = {
+        {"trailing bytes", longer, "5 bytes after the last cabin"},
+        {"missing byte", shorter, "1 byte missing (the game reports the set as damaged)"},
+        {"tiny file", {1, 2, 3, 4, 5}, "only 5 bytes, fewer than the 13"},
+        {"no cabins", empty, "no cabins (the game plays one empty cabin)"},
+        {"a program", std::vector<std::uint8_t>(program.begin(), program.begin() + 5000),
+         "5000 bytes where "},
+    };
+    TempDir dir("tool-check-file");
+    for (const FileCheckCase& c : cases) {
+        const fs::path file = dir.path() / "set.gra";
+        writeText(file, std::string(c.bytes.begin(), c.bytes.end()));
+        const ToolRun run = runTool("check " + quoted(file));
+        EXPECT_EQ(run.exitCode, 1) << c.label << "\n" << run.out << run.err;
+        const std::size_t found = run.out.find(c.problem);
+        ASSERT_NE(found, std::string::npos) << c.label << "\n" << run.out;
+        const std::size_t lineStart = run.out.rfind('\n', found);
+        EXPECT_EQ(run.out.compare(lineStart == std::string::npos ? 0 : lineStart + 1,
+                                  file.string().size() + 2, file.string() + ": "),
+                  0)
+            << c.label << ": the problem is the file's\n"
+            << run.out;
+        EXPECT_EQ(lastLine(run.out).rfind(file.string() + ": ", 0), 0u) << c.label << "\n"
+                                                                        << run.out;
+    }
+}
+
+// A set damaged all over says each kind of problem once, with the cabins it holds for, and
+// ends with the summary.
+TEST(ToolSets, CheckGroupsRepeatsOfABadlyDamagedSet) {
+    std::vector<std::uint8_t> set = readBytes(DefaultSet);
+    std::fill(set.begin() + 13, set.end(), 99);
+    TempDir dir("tool-check-damaged");
+    const fs::path file = dir.path() / "damaged.gra";
+    writeText(file, std::string(set.begin(), set.end()));
+    const ToolRun run = runTool("check " + quoted(file));
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string expected[] = {
+        "cabins 1-30: no Start (the cabin cannot be entered)\n",
+        "cabins 1-30: no Source (the pipe never connects)\n",
+        "cabins 1-30: no Exit (the cabin can never be solved)\n",
+        "cabins 1-30: 9240 cells hold values that are not tiles (the first: 99 at (1, 1) in "
+        "cabin 1)\n",
+    };
+    for (const std::string& line : expected) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 5) << run.out;
+    EXPECT_EQ(lastLine(run.out), file.string() + ": 30 cabins, 30 with problems");
+}
+
+enum class Finding { None, Problem, Note };
 
 struct CheckCase {
     std::vector<std::pair<int, std::string>> rows;
-    std::string problem; // empty: the cabin has none
+    Finding kind;
+    std::string text;
 };
 
 TEST(ToolSets, CheckFindsEachMistakeOfATableOfCabins) {
     const std::vector<CheckCase> cases = {
-        {{{1, "@.S-E"}}, ""},
-        {{{1, "..S-E"}}, "no Start"},
-        {{{1, "@.S-E"}, {5, "@"}}, "2 Starts (the player begins on the last one)"},
-        {{{1, "@...-E"}}, "no Source"},
-        {{{1, "@.S-"}}, "no Exit"},
-        {{{1, "@.S-E"}, {9, "E"}}, "2 Exits (only the last one counts)"},
-        {{{1, "@.S-E"}, {9, "S"}}, "2 Sources (only the last one counts)"},
-        {{{1, "@.S.-E"}}, "no pipe piece and no Exit next to the Source"},
-        {{{1, "@.SE"}}, ""},
-        {{{1, "@.S-E"}, {2, "?"}}, "value 77 at (1, 2) is not a tile"},
+        {{{1, "@.S-E"}}, Finding::None, ""},
+        {{{1, "..S-E"}}, Finding::Problem, "no Start (the cabin cannot be entered)"},
+        {{{1, "@.S-E"}, {5, "@"}}, Finding::Note, "2 Starts (the player begins on the last one)"},
+        {{{1, "@...-E"}}, Finding::Problem, "no Source (the pipe never connects)"},
+        {{{1, "@.S-"}}, Finding::Problem, "no Exit (the cabin can never be solved)"},
+        {{{1, "@.S-E"}, {9, "E"}}, Finding::Note, "2 Exits (only the last one counts)"},
+        {{{1, "@.S-E"}, {9, "S"}}, Finding::Note, "2 Sources (only the last one counts)"},
+        {{{1, "@.S..E"}},
+         Finding::Problem,
+         "no pipe piece and no Exit next to the Source (the pipe can never reach the Exit)"},
+        // A piece away from the Source can be pushed next to it: no problem.
+        {{{1, "S.7@"}, {2, ".LE."}}, Finding::None, ""},
+        {{{1, "@.SE"}}, Finding::None, ""},
+        {{{1, "@.S-E"}, {2, "?"}},
+         Finding::Problem,
+         "1 cell holds a value that is not a tile: 77 at (1, 2)"},
     };
+    constexpr int ValueCase = 11;
     std::string text;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         text += cabinText(std::to_string(i + 1), rowsWith(cases[i].rows));
-        if (cases[i].problem.find("value 77") != std::string::npos) {
+        if (i + 1 == ValueCase) {
             text += "raw 1 2 77\n";
         }
     }
@@ -139,18 +223,25 @@ TEST(ToolSets, CheckFindsEachMistakeOfATableOfCabins) {
     const ToolRun run = runTool("check " + quoted(set));
     EXPECT_EQ(run.exitCode, 1);
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        const std::string prefix = "cabin " + std::to_string(i + 1) + ": ";
-        if (cases[i].problem.empty()) {
-            EXPECT_EQ(run.out.find(prefix), std::string::npos) << run.out;
+        const std::string cabin = "cabin " + std::to_string(i + 1) + ": ";
+        const std::string line =
+            (cases[i].kind == Finding::Note ? "note: " : "") + cabin + cases[i].text + "\n";
+        if (cases[i].kind == Finding::None) {
+            EXPECT_EQ(run.out.find(cabin), std::string::npos) << "case " << i + 1 << "\n"
+                                                              << run.out;
             continue;
         }
-        EXPECT_NE(run.out.find(prefix + cases[i].problem + "\n"), std::string::npos)
-            << "case " << i + 1 << "\n"
-            << run.out;
+        EXPECT_NE(run.out.find(line), std::string::npos) << "case " << i + 1 << "\n" << run.out;
     }
-    EXPECT_NE(run.out.find("cabin 11: 303 vials (more than 255 can never all be counted)"),
+    EXPECT_NE(run.out.find("cabin 12: 303 vials (more than 255 can never all be counted)"),
               std::string::npos)
         << run.out;
+    EXPECT_EQ(lastLine(run.out), set.string() + ": 12 cabins, 6 with problems; notes on 3 cabins");
+
+    // Notes alone do not fail the check.
+    const fs::path noted = dir.path() / "noted.gra";
+    importSet(cabinText("1", rowsWith(cases[2].rows)), noted);
+    EXPECT_EQ(runTool("check " + quoted(noted)).exitCode, 0);
 
     const fs::path clean = dir.path() / "clean.gra";
     importSet(cabinText("1", rowsWith(cases[0].rows)), clean);

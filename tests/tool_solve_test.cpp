@@ -141,7 +141,30 @@ TEST_F(ToolSolve, UnsolvableCabinsEndWithNoSolutionFound) {
     EXPECT_EQ(limited.exitCode, 1);
     EXPECT_NE(limited.out.find("no solution found (3 states searched"), std::string::npos)
         << limited.out;
-    EXPECT_NE(limited.out.find("the limits ended the search"), std::string::npos);
+    EXPECT_NE(limited.out.find("the search stopped at its limit of 3 states or 60 s"),
+              std::string::npos)
+        << limited.out;
+    EXPECT_NE(limited.out.find("--best-first may find a solution"), std::string::npos)
+        << limited.out;
+    const ToolRun limitedBestFirst =
+        runTool("solve " + quoted(set) + " 4 --max-states 3 --best-first");
+    EXPECT_EQ(limitedBestFirst.exitCode, 1);
+    EXPECT_EQ(limitedBestFirst.out.find("--best-first may"), std::string::npos)
+        << limitedBestFirst.out;
+    EXPECT_NE(limitedBestFirst.out.find("raise --max-states"), std::string::npos)
+        << limitedBestFirst.out;
+}
+
+TEST_F(ToolSolve, HelpStatesTheDefaultLimits) {
+    const ToolRun help = runTool("solve --help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--max-states UINT:POSITIVE=1000000"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--seconds FLOAT:POSITIVE=60"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("stops at 1000000 states or 60 s by default"), std::string::npos)
+        << help.out;
+    EXPECT_NE(help.out.find("When breadth-first stops at a limit, --best-first may"),
+              std::string::npos)
+        << help.out;
 }
 
 TEST_F(ToolSolve, VerifySaysWhichCabinAWrongFragmentLeftUnsolved) {

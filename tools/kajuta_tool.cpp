@@ -58,17 +58,20 @@ void addPlayCommands(CLI::App& app, Arguments& args, std::function<int()>& run) 
     solve->add_option("N", args.solve.number, "The cabin")->required()->check(CLI::PositiveNumber);
     solve->add_option("--out", args.solve.out, "Write the solution as a key script fragment");
     solve->add_option("--max-states", args.solve.maxStates, "Stop after this many states")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     solve->add_option("--seconds", args.solve.seconds, "Stop after this many seconds")
-        ->check(CLI::PositiveNumber);
-    solve->add_option("--pace", args.solve.paceMs,
-                      "Milliseconds between keys at least (default 50)");
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    solve->add_option("--pace", args.solve.paceMs, "Milliseconds between keys at least")
+        ->capture_default_str();
     solve->add_flag("--best-first", args.solve.bestFirst,
                     "Try the most promising states first: fast on large cabins, not always the "
                     "shortest solution");
     solve->add_flag("!--no-verify", args.solve.verifyInGame,
                     "Do not replay the solution in the real game");
     addGameOptions(solve, args.solve.game);
+    solve->footer(solveLimitsText(args.solve));
     solve->callback([&] { run = [&] { return solveCommand(args.solve); }; });
 
     CLI::App* rate = app.add_subcommand(

@@ -41,6 +41,8 @@ struct SolveOptions {
     GameOptions game;
 };
 int solveCommand(const SolveOptions& options);
+// What --help says of the limits: the defaults and what to try when they end a search.
+std::string solveLimitsText(const SolveOptions& defaults);
 
 struct RateOptions {
     std::string file;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 
 namespace kajuta::tool {
 
@@ -40,7 +41,37 @@ bool gameAccepts(const CabinGrid& grid, const std::string& script, const GameOpt
            harness.reachesCabinAfter({script}, 1);
 }
 
+std::string limitsInWords(const SolveOptions& options) {
+    std::ostringstream words;
+    words << options.maxStates << " states or " << options.seconds << " s";
+    return words.str();
+}
+
+void reportNoSolution(const SolveOptions& options, const SolveResult& result) {
+    std::cout << "cabin " << options.number << ": no solution found (" << result.statesSearched
+              << " states searched, " << result.seconds << " s, ";
+    if (result.outcome != SolveOutcome::LimitReached) {
+        std::cout << "every reachable state searched: the cabin cannot be solved)\n";
+        return;
+    }
+    std::cout << "the search stopped at its limit of " << limitsInWords(options) << ")\n";
+    if (!options.bestFirst) {
+        std::cout << "breadth-first stopped at a limit: --best-first may find a solution "
+                     "(not always the shortest), or raise --max-states and --seconds\n";
+    } else {
+        std::cout << "raise --max-states and --seconds to search further\n";
+    }
+}
+
 } // namespace
+
+std::string solveLimitsText(const SolveOptions& defaults) {
+    return "The search is breadth-first (fewest keys first) unless --best-first is given, and "
+           "stops at " +
+           limitsInWords(defaults) +
+           " by default, whichever comes first. When breadth-first stops at a limit, "
+           "--best-first may still find a solution.";
+}
 
 int solveCommand(const SolveOptions& options) {
     const std::string file = absolutePath(options.file);
@@ -59,12 +90,7 @@ int solveCommand(const SolveOptions& options) {
         solveCabin(cabin, {options.maxStates, options.seconds, options.bestFirst});
     std::cout << std::fixed << std::setprecision(2);
     if (result.outcome != SolveOutcome::Solved) {
-        std::cout << "cabin " << options.number << ": no solution found (" << result.statesSearched
-                  << " states searched, " << result.seconds << " s, "
-                  << (result.outcome == SolveOutcome::LimitReached
-                          ? "the limits ended the search"
-                          : "every reachable state searched")
-                  << ")\n";
+        reportNoSolution(options, result);
         return ExitFailed;
     }
     std::cout << "cabin " << options.number << ": solved in " << result.steps.size() << " keys ("
