@@ -1,5 +1,6 @@
 // Costs of the level-set file and the message box.
 #include "dialogs/boxes.h"
+#include "files/file_messages.h"
 #include "files/level_set.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
@@ -63,7 +64,7 @@ void BM_ReadLevelSet(benchmark::State& state) {
     makeList(static_cast<int>(state.range(0)));
     writeLevelSet("bench.gra", false, "");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(readLevelSet("bench.gra", false).loaded());
+        benchmark::DoNotOptimize(readLevelSet("bench.gra").loaded());
     }
     resetGlobals();
 }

@@ -1,4 +1,5 @@
 // Costs of the platform layer and of a headless run of the menu.
+#include "editor/editor.h"
 #include "game/menu.h"
 #include "model/globals.h"
 #include "platform/clock.h"
@@ -47,7 +48,7 @@ void BM_HeadlessMenuVirtualTime(benchmark::State& state) {
         resetGlobals();
         setScriptedKeys(script, 0);
         try {
-            runProgram();
+            runProgram(runEditor);
         } catch (const RunFinished&) {
         }
         virtualMicros += clockMicros();

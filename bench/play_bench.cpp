@@ -2,6 +2,7 @@
 // flight, a chain of explosions burning through a field of explosives, a pipe traced at
 // every key.
 #include "files/pictures.h"
+#include "game/screen_view.h"
 #include "model/cabin_text.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
@@ -59,7 +60,7 @@ void BM_PlayPassesOnABusyCabin(benchmark::State& state) {
     std::int64_t passes = 0;
     std::int64_t blastsSeen = 0;
     for (auto _ : state) {
-        PlayState play = setUpPlay(cabin, true);
+        PlayState play = setUpPlay(cabin, true, screenPlayView());
         for (int pass = 0; pass < PassesPerPlay; ++pass) {
             std::optional<KeyPress> key;
             if (pass % PassesPerKey == 0) {
@@ -87,7 +88,7 @@ void BM_PlayPassesOnAQuietCabin(benchmark::State& state) {
     setCell(11, 7, Start, cabin);
     std::int64_t passes = 0;
     for (auto _ : state) {
-        PlayState play = setUpPlay(cabin, true);
+        PlayState play = setUpPlay(cabin, true, screenPlayView());
         for (int pass = 0; pass < PassesPerPlay; ++pass) {
             std::optional<KeyPress> key;
             if (pass % PassesPerKey == 0) {

@@ -1,5 +1,6 @@
 // The level-set reader on any file: what it accepts writes back to the same bytes, what it
 // refuses or finds damaged changes nothing, and the code prompt only opens for "KOD".
+#include "dialogs/prompt.h"
 #include "files/level_set.h"
 #include "fuzz_support.h"
 #include "platform/graphics.h"
@@ -117,7 +118,7 @@ void readAsEditor(const FileView& file) {
     typeCode(typed);
     const GlobalsSnapshot before = snapshotGlobals();
 
-    const LoadResult result = readLevelSet("fuzz.gra", true);
+    const LoadResult result = readLevelSet("fuzz.gra", askLevelSetCode);
 
     check(keyPressed() != asks, "the code is asked for exactly when the marker is KOD");
     drainKeys();
@@ -187,7 +188,7 @@ void writeBack(const FileView& file) {
 }
 
 void readBack(const FileView& file) {
-    const LoadResult again = readLevelSet("back.gra", false);
+    const LoadResult again = readLevelSet("back.gra");
     check(again.loaded(), "a written set reads back");
     check(globals.LevelSetName == "back", "reading names the set");
     checkLoadedFrom(file, "the written set reads back to the same cabins");
@@ -210,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readAsEditor(file);
 
     const GlobalsSnapshot before = snapshotGlobals();
-    const LoadResult result = readLevelSet("fuzz.gra", false);
+    const LoadResult result = readLevelSet("fuzz.gra");
     if (!file.whole()) {
         check(result.outcome == LoadOutcome::Damaged, "a short file is damaged");
         check(snapshotGlobals() == before, "a damaged file changes nothing, LevelSetName included");

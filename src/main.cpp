@@ -1,4 +1,5 @@
 // The kajuta program: options, the session, and the game's start-up and menu.
+#include "editor/editor.h"
 #include "game/menu.h"
 #include "platform/failure.h"
 #include "platform/game_directory.h"
@@ -111,7 +112,7 @@ void writeScreenshotIfAsked(const std::string& path) {
 int runGame(const Options& options, const kajuta::SessionOptions& session) {
     try {
         kajuta::startSession(session);
-        const int code = kajuta::runProgram();
+        const int code = kajuta::runProgram(kajuta::runEditor);
         writeScreenshotIfAsked(options.screenshotPath);
         kajuta::endSession();
         return code;

@@ -1,4 +1,5 @@
 #include "dialogs/boxes.h"
+#include "files/file_messages.h"
 
 #include "test_support.h"
 

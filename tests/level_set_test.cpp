@@ -1,6 +1,8 @@
 #include "files/level_set.h"
 
 #include "dialogs/boxes.h"
+#include "dialogs/prompt.h"
+#include "files/file_messages.h"
 #include "files_fixture.h"
 
 #include <random>
@@ -75,7 +77,7 @@ TEST_F(LevelSetTest, SetOfNCabinsIsThirteenPlus308NBytesAndReadsBackTheSame) {
         EXPECT_EQ(readBytes("DANE/zestaw.gra").size(), 13u + 308u * static_cast<unsigned>(count));
         makeNumberedList(1);
         globals.FirstCabin->cells = CabinGrid{};
-        const LoadResult result = readLevelSet("zestaw.gra", false);
+        const LoadResult result = readLevelSet("zestaw.gra");
         ASSERT_TRUE(result.loaded()) << result.detail;
         EXPECT_EQ(globals.CabinCount, count);
         EXPECT_EQ(listGrids(), written) << count << " cabins";
@@ -89,7 +91,7 @@ TEST_F(LevelSetTest, CountZeroGivesOneEmptyCabin) {
     ASSERT_TRUE(writeLevelSet("pusty.gra", false, "").written());
     EXPECT_EQ(readBytes("DANE/pusty.gra").size(), 13u);
     makeNumberedList(3);
-    ASSERT_TRUE(readLevelSet("pusty.gra", false).loaded());
+    ASSERT_TRUE(readLevelSet("pusty.gra").loaded());
     EXPECT_EQ(globals.CabinCount, 0);
     EXPECT_EQ(listGrids(), std::vector<CabinGrid>{CabinGrid{}});
 }
@@ -108,7 +110,7 @@ TEST_F(LevelSetTest, OpenSetsShareTheirHeaderAndTheReservedByteComesBack) {
     EXPECT_EQ(one[12], 0);
     EXPECT_EQ(two[12], 0x5A);
     globals.ReservedByte = 0;
-    ASSERT_TRUE(readLevelSet("dwa.gra", false).loaded());
+    ASSERT_TRUE(readLevelSet("dwa.gra").loaded());
     EXPECT_EQ(globals.ReservedByte, 0x5A);
 }
 
@@ -139,7 +141,7 @@ TEST_F(LevelSetTest, LockedSetLoadsWithoutCodeInTheGameAndOnlyWithTheRightCodeIn
     ASSERT_TRUE(writeLevelSet("zamek.gra", true, "tajne").written());
 
     makeNumberedList(1);
-    ASSERT_TRUE(readLevelSet("zamek.gra", false).loaded()) << "the game asks for no code";
+    ASSERT_TRUE(readLevelSet("zamek.gra").loaded()) << "the game asks for no code";
     EXPECT_EQ(listGrids(), locked);
 
     const struct {
@@ -157,7 +159,7 @@ TEST_F(LevelSetTest, LockedSetLoadsWithoutCodeInTheGameAndOnlyWithTheRightCodeIn
         const std::vector<CabinGrid> before = listGrids();
         globals.LevelSetName = "inny";
         typeKeys(keys(c.typed));
-        const LoadResult result = readLevelSet("zamek.gra", true);
+        const LoadResult result = readLevelSet("zamek.gra", askLevelSetCode);
         EXPECT_EQ(result.loaded(), c.loads) << c.typed;
         EXPECT_EQ(globals.LevelSetName, "zamek") << "named even when refused";
         EXPECT_TRUE(result.message.empty()) << "a refusal shows nothing";
@@ -172,10 +174,10 @@ TEST_F(LevelSetTest, EmptyCodeLoadsAtOnceAndAnExtendedKeyNeverMatchesItsScanCode
     ASSERT_TRUE(writeLevelSet("strzalka.gra", true, "H").written());
     makeNumberedList(2);
     typeKeys(keys("Enter"));
-    EXPECT_TRUE(readLevelSet("bezkodu.gra", true).loaded());
+    EXPECT_TRUE(readLevelSet("bezkodu.gra", askLevelSetCode).loaded());
     makeNumberedList(2);
     typeKeys(keys("Up Enter"));
-    EXPECT_EQ(readLevelSet("strzalka.gra", true).outcome, LoadOutcome::Refused);
+    EXPECT_EQ(readLevelSet("strzalka.gra", askLevelSetCode).outcome, LoadOutcome::Refused);
     EXPECT_EQ(globals.CabinCount, 2);
 }
 
@@ -186,7 +188,7 @@ TEST_F(LevelSetTest, CodeBoxIsClearedAfterTheCode) {
     drawRectangle(10, 10, 100, 60);
     const Framebuffer before = framebuffer();
     typeKeys(keys("\"kodx\" Backspace Enter"));
-    ASSERT_TRUE(readLevelSet("zamek.gra", true).loaded());
+    ASSERT_TRUE(readLevelSet("zamek.gra", askLevelSetCode).loaded());
     EXPECT_TRUE(framebuffer() == before);
     EXPECT_EQ(getViewport(), Viewport{});
 }
@@ -195,9 +197,9 @@ TEST_F(LevelSetTest, ForeignMarkerLoadsInTheGameAndIsRefusedInTheEditorWithoutAP
     writeRawLevelSet("DANE\\obcy.gra", "ABC\x06MorviK", numberedGrid(9));
     makeNumberedList(2);
     // No key is waiting: a prompt would end the test run with RunFinished.
-    EXPECT_EQ(readLevelSet("obcy.gra", true).outcome, LoadOutcome::Refused);
+    EXPECT_EQ(readLevelSet("obcy.gra", askLevelSetCode).outcome, LoadOutcome::Refused);
     EXPECT_EQ(globals.CabinCount, 2);
-    EXPECT_TRUE(readLevelSet("obcy.gra", false).loaded());
+    EXPECT_TRUE(readLevelSet("obcy.gra").loaded());
     EXPECT_EQ(listGrids(), std::vector<CabinGrid>{numberedGrid(9)});
 }
 
@@ -214,7 +216,7 @@ TEST_F(LevelSetTest, LevelSetNameDropsTheExtensionAndKeepsTenCharacters) {
     for (const auto& c : cases) {
         ASSERT_TRUE(writeLevelSet(c.file, false, "").written());
         globals.LevelSetName.clear();
-        ASSERT_TRUE(readLevelSet(c.file, false).loaded());
+        ASSERT_TRUE(readLevelSet(c.file).loaded());
         EXPECT_EQ(globals.LevelSetName, c.name);
     }
 }
@@ -245,7 +247,8 @@ TEST_F(LevelSetTest, DamagedFilesChangeNothingAndShowTheMessage) {
         writeText("DANE/zly.gra", std::string(c.bytes.begin(), c.bytes.end()));
         for (bool checkCode : {false, true}) {
             const GameState before = GameState::now();
-            const LoadResult result = readLevelSet("zly.gra", checkCode);
+            const LoadResult result =
+                checkCode ? readLevelSet("zly.gra", askLevelSetCode) : readLevelSet("zly.gra");
             EXPECT_EQ(result.outcome, LoadOutcome::Damaged) << c.label;
             EXPECT_EQ(result.message, "Plik: \"zly\" jest uszkodzony") << c.label;
             EXPECT_NE(result.detail.find("zly.gra"), std::string::npos) << c.label;
@@ -270,7 +273,7 @@ TEST_F(LevelSetTest, UnsafeOrMissingNamesAreMissingFilesAndAreNeverWritten) {
     const std::vector<std::string> gameEntries = directoryEntries(".");
     for (const std::string& name : names) {
         const GameState before = GameState::now();
-        const LoadResult result = readLevelSet(name, false);
+        const LoadResult result = readLevelSet(name);
         EXPECT_EQ(result.outcome, LoadOutcome::Missing) << name;
         EXPECT_NE(result.message.find("nie istnieje"), std::string::npos) << name;
         EXPECT_TRUE(GameState::now() == before) << name;
@@ -313,7 +316,7 @@ TEST_F(LevelSetTest, FailedWriteKeepsTheOldFileAndTheState) {
 
 TEST_F(LevelSetTest, TheDamagedMessageShowsInTheBox) {
     writeText("DANE/krotki.gra", "\x0a");
-    const LoadResult result = readLevelSet("krotki.gra", false);
+    const LoadResult result = readLevelSet("krotki.gra");
     ASSERT_EQ(result.outcome, LoadOutcome::Damaged);
     EXPECT_THROW(showMessage(BoxX, BoxY, result.message), RunFinished);
     EXPECT_EQ(getPixel(BoxX - 7, BoxY + 50), 15);

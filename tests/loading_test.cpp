@@ -2,6 +2,7 @@
 #include "play_fixture.h"
 
 #include "dialogs/boxes.h"
+#include "files/file_messages.h"
 #include "files/saved_game.h"
 #include "game/loading.h"
 #include "game/menu.h"
@@ -29,7 +30,7 @@ class LoadingTest : public GameFilesTest {
     // The menu as start-up leaves it, with `name` loaded.
     static void startWith(const std::string& name) {
         drawMenuScreen();
-        ASSERT_TRUE(readLevelSet(name + ".gra", false).loaded());
+        ASSERT_TRUE(readLevelSet(name + ".gra").loaded());
         globals.CurrentCabin = globals.FirstCabin;
         clearPlayArea();
         globals.CabinNumber = 1;

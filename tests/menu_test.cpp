@@ -1,3 +1,4 @@
+#include "editor/editor.h"
 #include "game/menu.h"
 
 #include "test_support.h"
@@ -44,14 +45,14 @@ TEST_F(MenuTest, BarMovesOneEntryPerKeyAndStopsAtTheEnds) {
     for (const auto& step : steps) {
         for (const KeyPress& key : keys(step.keys)) {
             typeKeys({key});
-            runMenuKey();
+            runMenuKey(runEditor);
         }
         EXPECT_EQ(globals.MenuCursorY, step.cursorY) << step.keys;
         EXPECT_FALSE(globals.QuitRequested);
     }
     for (int i = 0; i < 3; ++i) {
         typeKeys(keys("Up"));
-        runMenuKey();
+        runMenuKey(runEditor);
     }
     EXPECT_EQ(framebuffer(), onStart) << "back on Start the screen is as drawn";
 }
@@ -59,13 +60,13 @@ TEST_F(MenuTest, BarMovesOneEntryPerKeyAndStopsAtTheEnds) {
 TEST_F(MenuTest, EscAndKoniecRequestTheEnd) {
     drawMenuScreen();
     typeKeys(keys("Esc"));
-    runMenuKey();
+    runMenuKey(runEditor);
     EXPECT_TRUE(globals.QuitRequested);
     drawMenuScreen();
     EXPECT_FALSE(globals.QuitRequested);
     typeKeys(keys("Down Down Down Down Enter"));
     for (int i = 0; i < 5; ++i) {
-        runMenuKey();
+        runMenuKey(runEditor);
     }
     EXPECT_TRUE(globals.QuitRequested);
 }

@@ -18,7 +18,7 @@ TEST_F(MovesTest, ArrowsTowardsTheBorderDoNothing) {
          "Down Right"},
     };
     for (const auto& c : cases) {
-        PlayState state = setUpPlay(cabinFromRows(c.rows), false);
+        PlayState state = setUpPlay(cabinFromRows(c.rows), false, screenPlayView());
         const int x = state.playerX;
         const int y = state.playerY;
         press(state, c.keys);
@@ -31,7 +31,8 @@ TEST_F(MovesTest, ArrowsTowardsTheBorderDoNothing) {
 TEST_F(MovesTest, PieceIsPushedOneCellAndThePlayerFollows) {
     for (char piece : std::string("-|7rLJAXB")) {
         clearScreen();
-        PlayState state = setUpPlay(cabinFromRows({std::string("@") + piece + "."}), false);
+        PlayState state =
+            setUpPlay(cabinFromRows({std::string("@") + piece + "."}), false, screenPlayView());
         press(state, "Right");
         EXPECT_EQ(playRows()[0].substr(0, 3), std::string("..") + piece) << piece;
         EXPECT_EQ(state.playerX, 2) << piece;
@@ -43,7 +44,8 @@ TEST_F(MovesTest, PieceIsPushedOneCellAndThePlayerFollows) {
 
 TEST_F(MovesTest, PieceIsNotPushedOntoAnythingButAnEmptyCell) {
     for (char beyond : std::string("o-|7rLJAXBTES><^v%#")) {
-        PlayState state = setUpPlay(cabinFromRows({std::string("@X") + beyond}), false);
+        PlayState state =
+            setUpPlay(cabinFromRows({std::string("@X") + beyond}), false, screenPlayView());
         press(state, "Right");
         EXPECT_EQ(playRows()[0].substr(0, 3), std::string(".X") + beyond) << beyond;
         EXPECT_EQ(state.playerX, 1) << beyond;
@@ -56,14 +58,14 @@ TEST_F(MovesTest, PieceIsNotPushedOutOfTheGrid) {
     rows[1] = "....................@";
     rows[11] = ".@";
     rows[12] = ".|";
-    PlayState state = setUpPlay(cabinFromRows(rows), false);
+    PlayState state = setUpPlay(cabinFromRows(rows), false, screenPlayView());
     press(state, "Up Right");
     EXPECT_EQ(state.playerX, 21);
     EXPECT_EQ(state.playerY, 1);
     EXPECT_EQ(playRows()[0].substr(20), ".X");
     rows[0] = "";
     rows[1] = "";
-    PlayState lower = setUpPlay(cabinFromRows(rows), false);
+    PlayState lower = setUpPlay(cabinFromRows(rows), false, screenPlayView());
     press(lower, "Down Down");
     EXPECT_EQ(lower.playerX, 2);
     EXPECT_EQ(lower.playerY, 13);
@@ -72,8 +74,8 @@ TEST_F(MovesTest, PieceIsNotPushedOutOfTheGrid) {
 
 TEST_F(MovesTest, StepsIntoWallsAndAttractorsAreRefused) {
     for (char tile : std::string("#><^v%")) {
-        PlayState state =
-            setUpPlay(cabinFromRows({std::string(".") + tile + ".", "", ".@"}), false);
+        PlayState state = setUpPlay(cabinFromRows({std::string(".") + tile + ".", "", ".@"}), false,
+                                    screenPlayView());
         press(state, "Up Up");
         EXPECT_EQ(state.playerY, 2) << tile;
         EXPECT_EQ(playRows()[0][1], tile);
@@ -87,19 +89,20 @@ TEST_F(MovesTest, PlayerWalksOntoTeleportExitAndSourceAndTheyStay) {
     } cases[] = {{'T', Teleport}, {'E', Exit}, {'S', Source}};
     for (const auto& c : cases) {
         clearScreen();
-        PlayState state = setUpPlay(cabinFromRows({std::string("@") + c.tile}), false);
+        PlayState state =
+            setUpPlay(cabinFromRows({std::string("@") + c.tile}), false, screenPlayView());
         press(state, "Right");
         EXPECT_EQ(state.playerX, 2) << c.tile;
         EXPECT_EQ(getCell(2, 1, globals.PlayGrid), c.code) << c.tile;
     }
     // Drawn over its picture with exclusive-or (the Exit is redrawn by the exit test).
-    PlayState state = setUpPlay(cabinFromRows({"@S"}), false);
+    PlayState state = setUpPlay(cabinFromRows({"@S"}), false, screenPlayView());
     press(state, "Right");
     EXPECT_TRUE(cellShows(2, 1, Source, true));
 }
 
 TEST_F(MovesTest, TwoPiecesInARowAreNotPushed) {
-    PlayState state = setUpPlay(cabinFromRows({"", "@-A."}), false);
+    PlayState state = setUpPlay(cabinFromRows({"", "@-A."}), false, screenPlayView());
     press(state, "Right");
     EXPECT_EQ(playRows()[1].substr(0, 4), ".-A.");
     EXPECT_EQ(state.playerX, 1);
@@ -107,17 +110,17 @@ TEST_F(MovesTest, TwoPiecesInARowAreNotPushed) {
 
 TEST_F(MovesTest, StartBehindAPieceCountsAsFree) {
     Cabin grid = cabinFromRows({"..X@"});
-    EXPECT_TRUE(tryMove(3, 1, 4, 1, grid, false));
+    EXPECT_TRUE(tryMove(3, 1, 4, 1, grid, nullptr));
     EXPECT_EQ(gridRows(grid)[0].substr(0, 4), "...X");
     Cabin beyondBoard = cabinFromRows({"X"});
-    EXPECT_FALSE(tryMove(1, 1, 0, 1, beyondBoard, false));
+    EXPECT_FALSE(tryMove(1, 1, 0, 1, beyondBoard, nullptr));
 }
 
 TEST_F(MovesTest, VialIsCollectedCountedAndShownInThePanel) {
     globals.CabinNumber = 1;
     for (bool updateStatus : {true, false}) {
         clearScreen();
-        PlayState state = setUpPlay(cabinFromRows({"@oo"}), updateStatus);
+        PlayState state = setUpPlay(cabinFromRows({"@oo"}), updateStatus, screenPlayView());
         const Framebuffer before = framebuffer();
         press(state, "Right");
         EXPECT_EQ(globals.VialsCollected, 1);
@@ -146,12 +149,13 @@ TEST_F(MovesTest, VialIsCollectedCountedAndShownInThePanel) {
 TEST_F(MovesTest, VialCountWrapsAfter255) {
     Cabin grid = cabinFromRows({"o"});
     globals.VialsCollected = 255;
-    EXPECT_TRUE(tryMove(1, 1, 2, 1, grid, false));
+    EXPECT_TRUE(tryMove(1, 1, 2, 1, grid, nullptr));
     EXPECT_EQ(globals.VialsCollected, 0);
 }
 
 TEST_F(MovesTest, HeldPlayerPushesAndCollectsWithoutMoving) {
-    PlayState state = setUpPlay(cabinFromRows({".o.", ".@>", ".-.", "..."}), false);
+    PlayState state =
+        setUpPlay(cabinFromRows({".o.", ".@>", ".-.", "..."}), false, screenPlayView());
     press(state, "Up Down Left");
     EXPECT_EQ(state.playerX, 2);
     EXPECT_EQ(state.playerY, 2);

@@ -3,6 +3,7 @@
 // the play loop key by key, and reading back the picture shown at a board cell.
 
 #include "files/pictures.h"
+#include "game/screen_view.h"
 #include "model/cabin_text.h"
 #include "play/play_loop.h"
 #include "test_support.h"

@@ -1,4 +1,5 @@
 #include "dialogs/prompt.h"
+#include "files/file_names.h"
 
 #include "files_fixture.h"
 

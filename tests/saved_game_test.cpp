@@ -12,7 +12,7 @@ class SavedGameTest : public GameFilesTest {
         GameFilesTest::SetUp();
         makeNumberedList(5);
         ASSERT_TRUE(writeLevelSet("piec.gra", false, "").written());
-        ASSERT_TRUE(readLevelSet("piec.gra", false).loaded());
+        ASSERT_TRUE(readLevelSet("piec.gra").loaded());
     }
 
     // Saves cabin `number` of "piec" with a board of its own.

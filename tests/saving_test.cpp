@@ -37,7 +37,7 @@ class SavingTest : public GameFilesTest {
 };
 
 TEST_F(SavingTest, F9WithANewNameWritesTheGameAndPlayGoesOn) {
-    PlayState state = setUpPlay(cabinFromRows({"@.o", "SE"}), false);
+    PlayState state = setUpPlay(cabinFromRows({"@.o", "SE"}), false, screenPlayView());
     press(state, "Right");
     const std::vector<std::string> before = playRows();
     typeKeys(keys("\"gra1\" Enter"));
@@ -61,7 +61,7 @@ TEST_F(SavingTest, F9WithANewNameWritesTheGameAndPlayGoesOn) {
 
 TEST_F(SavingTest, ExistingNameIsReplacedOnlyWhenTheAnswerIsT) {
     writeText("DANE/stary.sav", "old contents");
-    PlayState state = setUpPlay(cabinFromRows({"@"}), false);
+    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView());
     for (const char* answer : {"N", "n"}) {
         typeKeys(keys(std::string("\"stary\" Enter ") + answer));
         press(state, "F9");
@@ -78,7 +78,8 @@ TEST_F(SavingTest, ExistingNameIsReplacedOnlyWhenTheAnswerIsT) {
 
 // Every move, push, vial and blast so far is in the saved grid.
 TEST_F(SavingTest, SavedGridHoldsEverythingDoneSoFar) {
-    PlayState state = setUpPlay(cabinFromRows({"@-..o", "..o", "", "X", "", "", "S..E"}), false);
+    PlayState state = setUpPlay(cabinFromRows({"@-..o", "..o", "", "X", "", "", "S..E"}), false,
+                                screenPlayView());
     press(state, "Right Right Down Down Right Left Left Left s");
     idle(state, 200);
     const std::vector<std::string> before = playRows();
@@ -95,7 +96,8 @@ TEST_F(SavingTest, SavedGridHoldsEverythingDoneSoFar) {
 
 TEST_F(SavingTest, TileUnderThePlayerComesBackAfterTheSave) {
     for (char tile : std::string("TES.")) {
-        PlayState state = setUpPlay(cabinFromRows({std::string("@") + tile + "T"}), false);
+        PlayState state =
+            setUpPlay(cabinFromRows({std::string("@") + tile + "T"}), false, screenPlayView());
         press(state, "Right");
         const std::string name = std::string("na") + (tile == '.' ? 'p' : tile);
         typeKeys(keys("\"" + name + "\" Enter"));
@@ -106,7 +108,7 @@ TEST_F(SavingTest, TileUnderThePlayerComesBackAfterTheSave) {
 }
 
 TEST_F(SavingTest, NameThatCannotBeUsedIsReportedAndNothingIsWritten) {
-    PlayState state = setUpPlay(cabinFromRows({"@"}), false);
+    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView());
     typeKeys(keys("\"a/b\" Enter z"));
     press(state, "F9");
     EXPECT_FALSE(keyPressed()) << "the message box took its key";

@@ -5,6 +5,7 @@
 
 #include "files/pictures.h"
 #include "game/screen_layout.h"
+#include "game/screen_view.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
 #include "platform/session.h"
@@ -50,7 +51,7 @@ ScreenImage setUpScreen(const CabinGrid& grid) {
     drawFrameAndClearedBoard();
     Cabin cabin;
     cabin.cells = grid;
-    setUpPlay(cabin, false);
+    setUpPlay(cabin, false, screenPlayView());
     return currentScreenImage();
 }
 
@@ -60,7 +61,7 @@ ScreenImage movedOnScreen(const CabinGrid& grid, int number) {
     globals.CabinNumber = static_cast<std::int16_t>(number);
     Cabin cabin;
     cabin.cells = grid;
-    PlayState play = setUpPlay(cabin, true);
+    PlayState play = setUpPlay(cabin, true, screenPlayView());
     for (int pass = 0; pass < IdlePassesAfterSetUp && !play.done; ++pass) {
         runPass(play, std::nullopt);
     }

@@ -330,7 +330,8 @@ namespace {
 SolveResult search(const Cabin& cabin, const SolveLimits& limits, StateGraph* graph) {
     const auto started = std::chrono::steady_clock::now();
     SolveResult result;
-    PlayState start = setUpPlay(cabin, false);
+    QuietPlayView view;
+    PlayState start = setUpPlay(cabin, false, view);
     if (start.done) {
         return result; // no Start: play ends before it begins
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The message box and the yes/no box, and the texts the game shows in them.
+// The message box and the yes/no box.
 //
 // Contract:
 // - showMessage(x, y, text) / askYesNo(x, y, text): the body is (x, y)-(x+350, y+100), the
@@ -37,23 +37,5 @@ char askYesNo(int x, int y, std::string_view text);
 int wrapMessage(std::string_view text, MessageLines& lines);
 void drawFramedBox(int x1, int y1, int x2, int y2, int light, int dark);
 void drawColoredRectangle(int x1, int y1, int x2, int y2, int colour);
-
-// The game's texts about files; `name` is the name as typed, without its extension.
-// "Plik : "name" nie istnieje."  (main menu, Kontynuuj)
-std::string savedGameMissingText(std::string_view name);
-// "Plik: "name" nie istnieje"  (main menu, Odczytaj; editor F5)
-std::string levelSetMissingText(std::string_view name);
-// "Plik : "name" juz istnieje. Czy zapisac ponownie(T/N)?"  (play F9; editor F4, F6)
-std::string overwriteQuestionText(std::string_view name);
-// "Plik: "name" jest uszkodzony"  (a level set shorter than its count says)
-std::string levelSetDamagedText(std::string_view name);
-// "Plik : "name" jest uszkodzony."  (a saved game that does not fit)
-std::string savedGameDamagedText(std::string_view name);
-// "Plik : "set.gra" z zapisu nie istnieje."  (a saved game whose level set is gone)
-std::string savedGameSetMissingText(std::string_view setName);
-// "Plik : "name" nie zostal zapisany."  (a write that failed)
-std::string writeFailedText(std::string_view name);
-// "Nazwa : "name" nie moze byc uzyta."  (a typed name that is not a safe file name)
-std::string nameRefusedText(std::string_view name);
 
 } // namespace kajuta

@@ -1,6 +1,7 @@
 #include "dialogs/name_completion.h"
 
 #include "dialogs/prompt.h"
+#include "files/file_names.h"
 #include "platform/files.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "dialogs/prompt.h"
 
 #include "dialogs/name_completion.h"
-#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 
@@ -77,10 +76,6 @@ class Completion {
     bool cycling_ = false;
 };
 
-bool safeComponent(std::string_view component) {
-    return !component.empty() && component != "." && component != "..";
-}
-
 } // namespace
 
 std::string promptText(const PromptOptions& options) {
@@ -145,33 +140,8 @@ std::string promptInStrip(const PromptStrip& strip, std::string_view label,
     return text;
 }
 
-bool fileExists(std::string_view path) {
-    if (path.find('/') != std::string_view::npos || path.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t separator = path.find('\\', start);
-        const std::string_view component = path.substr(start, separator - start);
-        if (!safeComponent(component)) {
-            return false;
-        }
-        if (separator == std::string_view::npos) {
-            break;
-        }
-        start = separator + 1;
-    }
-    return pathExists(path);
-}
-
-bool isSafeFileName(std::string_view name) {
-    if (name.empty()) {
-        return false;
-    }
-    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
-        return false;
-    }
-    return name != "." && name != "..";
+std::string askLevelSetCode() {
+    return promptInStrip(ReaderCodeStrip, CodeLabel, ReaderCodePrompt);
 }
 
 } // namespace kajuta

@@ -1,5 +1,5 @@
 #pragma once
-// The one-line text prompt, the file check and the check of typed file names.
+// The one-line text prompt and the strips it runs in.
 //
 // Contract:
 // - promptText(options) reads keys until Enter and returns the typed text. It draws in the
@@ -26,12 +26,6 @@
 // - promptInStrip(strip, label, options): sets the strip as viewport, draws the outline
 //   (0,0)-(outlineWidth,outlineHeight) and the label at (labelX, 0), runs the prompt, clears
 //   the strip and sets the whole screen as viewport again. Returns the text.
-// - fileExists(path): true when the game path names a file or a directory. "*" and "?" are
-//   plain characters. A path with "/", a NUL byte, or an empty, "." or ".." component is
-//   never looked up: false.
-// - isSafeFileName(name): true when a typed name (with or without its extension) can be
-//   put after "DANE\" without leaving that directory: not empty, no "/", "\", NUL byte,
-//   and not "." or "..".
 
 #include <string>
 #include <string_view>
@@ -86,8 +80,8 @@ std::string askInStrip(const PromptStrip& strip, std::string_view label,
                        const PromptOptions& options);
 std::string promptInStrip(const PromptStrip& strip, std::string_view label,
                           const PromptOptions& options);
-
-bool fileExists(std::string_view path);
-bool isSafeFileName(std::string_view name);
+// The level-set reader's code box: "Podaj kod:" in ReaderCodeStrip, six masked characters;
+// the box is cleared afterwards. What readLevelSet asks a locked set's code with.
+std::string askLevelSetCode();
 
 } // namespace kajuta

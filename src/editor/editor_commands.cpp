@@ -4,9 +4,12 @@
 
 #include "dialogs/boxes.h"
 #include "dialogs/prompt.h"
+#include "files/file_messages.h"
+#include "files/file_names.h"
 #include "files/level_set.h"
 #include "files/pictures.h"
 #include "game/screen_layout.h"
+#include "game/screen_view.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
 #include "play/play_loop.h"
@@ -73,7 +76,7 @@ void showFirstCabin(EditorState& editor) {
 void readNamedLevelSet(EditorState& editor, const std::string& name) {
     setWholeScreenViewport();
     Cabin* const gameCurrentCabin = globals.CurrentCabin;
-    const LoadResult result = readLevelSet(name + LevelSetExtension, true);
+    const LoadResult result = readLevelSet(name + LevelSetExtension, askLevelSetCode);
     globals.CurrentCabin = gameCurrentCabin;
     if (result.outcome == LoadOutcome::Missing || result.outcome == LoadOutcome::Damaged) {
         showMessage(BoxX, BoxY, result.message);
@@ -166,7 +169,7 @@ void editorSaveLocked(EditorState&) {
 void editorTestPlay(EditorState& editor) {
     globals.NextBonusCabin = 1;
     spiralWipe();
-    playCabin(*editor.editCabin, false);
+    playCabin(*editor.editCabin, false, screenPlayView());
     setWholeScreenViewport();
     setTextStyle(1, 0, 3);
     setTextAlign(HorizontalAlign::Left, VerticalAlign::Top);

@@ -1,7 +1,6 @@
 #include "files/level_set.h"
 
-#include "dialogs/boxes.h"
-#include "dialogs/prompt.h"
+#include "files/file_messages.h"
 #include "files/level_set_contents.h"
 #include "model/globals.h"
 #include "platform/failure.h"
@@ -18,7 +17,6 @@ constexpr std::string_view OpenMarker = "NIE";
 constexpr std::string_view LockedMarker = "KOD";
 constexpr std::string_view OpenFiller = "MorviK";
 constexpr int RandomByteLimit = 255; // random bytes are 0..254
-constexpr int ExtensionLength = 4;
 
 std::uint8_t rotateRight(std::uint8_t a) {
     return static_cast<std::uint8_t>((a >> 1) | (a << 7));
@@ -62,10 +60,10 @@ LevelSetHeader buildHeader(bool locked, std::string_view code) {
     return header;
 }
 
-// Asks for the code in its own box and compares it with the code the header holds.
-bool codeAccepted(const LevelSetHeader& header) {
+// Asks for the code and compares it with the code the header holds.
+bool codeAccepted(const LevelSetHeader& header, const CodeQuestion& askCode) {
     const std::size_t length = header[3];
-    const std::string typed = promptInStrip(ReaderCodeStrip, CodeLabel, ReaderCodePrompt);
+    const std::string typed = askCode();
     if (length > EditCodeMaximum) {
         return false;
     }
@@ -73,12 +71,12 @@ bool codeAccepted(const LevelSetHeader& header) {
     return typed == stored;
 }
 
-bool loadGoesAhead(const LevelSetHeader& header, bool checkCode) {
-    if (marker(header) == OpenMarker || !checkCode) {
+bool loadGoesAhead(const LevelSetHeader& header, const CodeQuestion& askCode) {
+    if (marker(header) == OpenMarker || !askCode) {
         return true;
     }
     if (marker(header) == LockedMarker) {
-        return codeAccepted(header);
+        return codeAccepted(header, askCode);
     }
     return false;
 }
@@ -115,20 +113,8 @@ void unscrambleHeader(LevelSetHeader& header) {
     }
 }
 
-std::string withoutExtension(std::string_view name) {
-    if (name.size() < ExtensionLength) {
-        return std::string(name);
-    }
-    return std::string(name.substr(0, name.size() - ExtensionLength));
-}
-
 std::string levelSetName(std::string_view name) {
     return withoutExtension(name).substr(0, LevelSetNameMaximum);
-}
-
-bool usableFileName(std::string_view name) {
-    const std::string typed = withoutExtension(name);
-    return isSafeFileName(name) && typed != "." && typed != "..";
 }
 
 Bytes levelSetBytes(const Cabin* first, std::uint8_t count, std::uint8_t reserved, bool locked,
@@ -219,7 +205,7 @@ void installLevelSet(const LevelSetContents& contents) {
     }
 }
 
-LoadResult readLevelSet(std::string_view name, bool checkCode) {
+LoadResult readLevelSet(std::string_view name, const CodeQuestion& askCode) {
     const std::string typed = withoutExtension(name);
     if (!usableFileName(name)) {
         return problem(LoadOutcome::Missing, levelSetMissingText(typed),
@@ -236,7 +222,7 @@ LoadResult readLevelSet(std::string_view name, bool checkCode) {
         return problem(outcome, levelSetDamagedText(typed), detail);
     }
     globals.LevelSetName = levelSetName(name);
-    if (!loadGoesAhead(contents.header, checkCode)) {
+    if (!loadGoesAhead(contents.header, askCode)) {
         return problem(LoadOutcome::Refused, "", "");
     }
     installLevelSet(contents);

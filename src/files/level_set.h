@@ -16,22 +16,23 @@
 // - writeLevelSet(name, locked, code): name is the file name with its extension; writes
 //   CabinList / CabinCount (the first CabinCount cabins from FirstCabin) and ReservedByte
 //   to "DANE\" + name through writeFileAtomic. Nothing in memory changes. A name that is
-//   not a safe file name (isSafeFileName) is never used: the result is NameRefused. A
+//   not a safe file name (usableFileName) is never used: the result is NameRefused. A
 //   failed write leaves the old file whole: the result is Failed with the reason. Callers
 //   show result.message in a message box when it is not Written.
-// - readLevelSet(name, checkCode): name is the file name with its extension.
+// - readLevelSet(name, askCode): name is the file name with its extension; askCode, when
+//   given, is how the caller asks the player for a locked set's edit code.
 //   Loaded:  the list is replaced (the old one is released), CabinCount, ReservedByte and
 //            LevelSetName are set; CurrentCabin is the last cabin read (callers make the
 //            first one current and set CabinNumber). Count 0 gives one Empty cabin.
-//   Refused: checkCode was true and the typed code was wrong, or the marker is neither
+//   Refused: askCode was given and the typed code was wrong, or the marker is neither
 //            "KOD" nor "NIE". LevelSetName names the file; nothing else changes; nothing
 //            is shown (message is empty).
 //   Missing: no such file, or the name is not a safe file name. Nothing changes.
 //   Damaged: the file is shorter than its header and count say, or cannot be read.
 //            Nothing changes, not even LevelSetName: the length is checked before
 //            anything is replaced.
-//   With checkCode and marker "KOD" the code is asked in its own box at (200,100)-(500,130)
-//   (prompt "Podaj kod:", six masked characters); the box is cleared afterwards.
+//   With askCode and marker "KOD", askCode is called once and its text compared with the
+//   stored code; without askCode no code is asked and a locked set loads.
 //   For Missing and Damaged, `message` is the Polish text for the message box and
 //   `detail` the English text for a run-time error (start-up stops with it).
 // - levelSetName(name) is what readLevelSet puts into LevelSetName: the name without its
@@ -42,6 +43,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -90,6 +92,8 @@ WriteResult writeLevelSetFile(std::string_view gamePath, std::string_view shownN
                               std::string_view code);
 
 WriteResult writeLevelSet(std::string_view name, bool locked, std::string_view code);
-LoadResult readLevelSet(std::string_view name, bool checkCode);
+// Asks the player for an edit code and returns what was typed.
+using CodeQuestion = std::function<std::string()>;
+LoadResult readLevelSet(std::string_view name, const CodeQuestion& askCode = {});
 
 } // namespace kajuta

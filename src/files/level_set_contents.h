@@ -2,6 +2,7 @@
 // The level-set reader's parts that the saved-game reader shares: reading a level-set file
 // whole and checking it before anything in memory changes, and putting it in place.
 
+#include "files/file_names.h"
 #include "files/level_set.h"
 #include "model/cabin.h"
 
@@ -25,10 +26,5 @@ LoadOutcome readLevelSetContents(std::string_view gamePath, LevelSetContents& co
 // Replaces the cabin list with the contents' grids (releasing the old list) and sets
 // CabinCount and ReservedByte. CurrentCabin is the last cabin put in.
 void installLevelSet(const LevelSetContents& contents);
-// A file name (with its extension) that may follow "DANE\": safe itself, and its part
-// before the extension is not "." or "..".
-bool usableFileName(std::string_view name);
-// The name without its last four characters (its extension).
-std::string withoutExtension(std::string_view name);
 
 } // namespace kajuta

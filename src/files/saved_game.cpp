@@ -1,6 +1,6 @@
 #include "files/saved_game.h"
 
-#include "dialogs/boxes.h"
+#include "files/file_messages.h"
 #include "files/level_set_contents.h"
 #include "model/globals.h"
 #include "platform/files.h"

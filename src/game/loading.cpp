@@ -2,6 +2,8 @@
 
 #include "dialogs/boxes.h"
 #include "dialogs/prompt.h"
+#include "files/file_messages.h"
+#include "files/file_names.h"
 #include "files/level_set.h"
 #include "files/saved_game.h"
 #include "game/run_game.h"
@@ -52,7 +54,7 @@ void loadLevelSetFromMenu() {
     const std::string name = globals.MenuPromptText;
     if (!fileExists("Dane\\" + name + ".gra")) {
         reportProblem(levelSetMissingText(name));
-    } else if (const LoadResult result = readLevelSet(name + ".gra", false); result.loaded()) {
+    } else if (const LoadResult result = readLevelSet(name + ".gra"); result.loaded()) {
         globals.CurrentCabin = globals.FirstCabin;
         clearPlayArea();
         globals.CabinNumber = 1;

@@ -1,7 +1,6 @@
 #include "game/menu.h"
 
 #include "dialogs/key_help.h"
-#include "editor/editor.h"
 #include "files/level_set.h"
 #include "files/pictures.h"
 #include "game/loading.h"
@@ -74,7 +73,7 @@ void startGame() {
     globals.CurrentCabin = globals.FirstCabin;
 }
 
-void runEntry(MenuEntry entry) {
+void runEntry(MenuEntry entry, EditorEntry editor) {
     switch (entry) {
     case MenuEntry::Start:
         startGame();
@@ -86,7 +85,7 @@ void runEntry(MenuEntry entry) {
         continueSavedGame();
         break;
     case MenuEntry::Editor:
-        runEditor();
+        editor();
         globals.CabinNumber = 1;
         clearPlayArea();
         drawMenuScreen();
@@ -100,7 +99,7 @@ void runEntry(MenuEntry entry) {
 
 // The default level set must be there: without it the program stops, naming the file.
 void readDefaultLevelSet() {
-    const LoadResult result = readLevelSet("morvi.gra", false);
+    const LoadResult result = readLevelSet("morvi.gra");
     if (result.outcome == LoadOutcome::Missing) {
         runtimeError(ErrorCode::FileNotFound, result.detail);
     }
@@ -146,7 +145,7 @@ void drawMenuScreen() {
     invertBar(FirstEntryY);
 }
 
-void runMenuKey() {
+void runMenuKey(EditorEntry editor) {
     const std::uint8_t key = readKey();
     if (key == KeyCode::Extended) {
         const std::uint8_t scan = readKey();
@@ -164,14 +163,14 @@ void runMenuKey() {
         return;
     }
     if (key == KeyCode::Enter) {
-        runEntry(highlightedEntry());
+        runEntry(highlightedEntry(), editor);
     }
 }
 
-int runProgram() {
+int runProgram(EditorEntry editor) {
     startUp();
     while (!globals.QuitRequested) {
-        runMenuKey();
+        runMenuKey(editor);
     }
     closeGraphics();
     return 0;

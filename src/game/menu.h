@@ -3,13 +3,17 @@
 
 namespace kajuta {
 
+// What "Edytor" runs: the level editor. The editor is a layer above the game (it plays
+// cabins on the game's screen), so the program hands it to the menu.
+using EditorEntry = void (*)();
+
 // The program: start-up, then the menu loop until Esc or "Koniec". Returns the exit code.
-int runProgram();
+int runProgram(EditorEntry editor);
 
 void drawMenuScreen();
 // Inverts every pixel of the rectangle, corners included: 0 becomes 15, anything else 0.
 void invertRectangle(int x1, int y1, int x2, int y2);
 // One key of the menu loop (read here), acted on as the menu does.
-void runMenuKey();
+void runMenuKey(EditorEntry editor);
 
 } // namespace kajuta

@@ -1,6 +1,7 @@
 #include "game/run_game.h"
 
 #include "game/screen_layout.h"
+#include "game/screen_view.h"
 #include "model/globals.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -52,7 +53,7 @@ void moveToNextCabin() {
 
 void runGame() {
     while (globals.CurrentCabin != nullptr) {
-        std::uint8_t result = playCabin(*globals.CurrentCabin, true);
+        std::uint8_t result = playCabin(*globals.CurrentCabin, true, screenPlayView());
         if (globals.Lives == 0) {
             result = PlayResult::LeftUnsolved;
         }

@@ -1,7 +1,6 @@
 #include "play/moves.h"
 
 #include "files/pictures.h"
-#include "game/screen_layout.h"
 #include "model/globals.h"
 
 namespace kajuta {
@@ -17,12 +16,12 @@ bool pushable(TileCode tile) {
     return tile >= PipeH && tile <= BlockB;
 }
 
-void collectVial(int x, int y, Cabin& grid, bool updateStatus) {
+void collectVial(int x, int y, Cabin& grid, PlayView* statusView) {
     setCell(x, y, Empty, grid);
     drawCellPicture(x, y, Picture::Blank, 0);
     ++globals.VialsCollected;
-    if (updateStatus) {
-        drawStatusValues();
+    if (statusView != nullptr) {
+        statusView->statusChanged(globals.VialsCollected, globals.VialsInCabin);
     }
 }
 
@@ -42,7 +41,7 @@ constexpr Arrow Arrows[] = {
 } // namespace
 
 bool tryMove(std::int16_t targetX, std::int16_t targetY, std::int16_t beyondX, std::int16_t beyondY,
-             Cabin& grid, bool updateStatus) {
+             Cabin& grid, PlayView* statusView) {
     const TileCode target = getCell(targetX, targetY, grid);
     const bool beyondOnBoard = onBoard(beyondX, beyondY);
     TileCode beyond = beyondOnBoard ? getCell(beyondX, beyondY, grid) : TileCode{Wall};
@@ -50,7 +49,7 @@ bool tryMove(std::int16_t targetX, std::int16_t targetY, std::int16_t beyondX, s
         return false;
     }
     if (target == Vial) {
-        collectVial(targetX, targetY, grid, updateStatus);
+        collectVial(targetX, targetY, grid, statusView);
         return true;
     }
     if (beyond == Start) {
@@ -79,10 +78,11 @@ void stepPlayer(PlayState& state, std::uint8_t arrowScanCode) {
         if (!onBoard(targetX, targetY)) {
             return;
         }
-        const bool allowed = tryMove(
-            static_cast<std::int16_t>(targetX), static_cast<std::int16_t>(targetY),
-            static_cast<std::int16_t>(targetX + arrow.stepX),
-            static_cast<std::int16_t>(targetY + arrow.stepY), globals.PlayGrid, state.updateStatus);
+        const bool allowed =
+            tryMove(static_cast<std::int16_t>(targetX), static_cast<std::int16_t>(targetY),
+                    static_cast<std::int16_t>(targetX + arrow.stepX),
+                    static_cast<std::int16_t>(targetY + arrow.stepY), globals.PlayGrid,
+                    state.updateStatus ? state.view : nullptr);
         if (!allowed || !state.mayMove) {
             return;
         }

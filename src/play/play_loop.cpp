@@ -1,8 +1,6 @@
 #include "play/play_loop.h"
 
-#include "dialogs/key_help.h"
 #include "files/pictures.h"
-#include "game/screen_layout.h"
 #include "model/globals.h"
 #include "platform/clock.h"
 #include "platform/play_keys.h"
@@ -24,16 +22,6 @@ constexpr std::uint8_t ShootLeftKey = PlayKey::ShootLeft;
 constexpr std::uint8_t ShootRightKey = PlayKey::ShootRight;
 constexpr std::uint8_t ShootUpKey = PlayKey::ShootUp;
 constexpr std::uint8_t ShootDownKey = PlayKey::ShootDown;
-
-constexpr KeyHelpLine PlayKeys[] = {
-    {"Strzalki", "ruch, pchanie rur"},
-    {"Spacja", "skok z teleportu"},
-    {"a d w s", "strzal w lewo, prawo, gore, dol"},
-    {"F9", "zapis gry"},
-    {"Backspace", "poddanie kajuty za zycie"},
-    {"Esc", "wyjscie z gry"},
-    {"F1", "ta pomoc"},
-};
 
 struct CellPosition {
     std::uint8_t x = 0;
@@ -111,7 +99,7 @@ void giveUp(PlayState& state) {
     if (globals.Lives > 0) {
         --globals.Lives;
     }
-    spiralWipe();
+    state.view->boardWiped();
     state.result = PlayResult::GaveUp;
     state.gaveUp = true;
 }
@@ -128,7 +116,7 @@ void actOnExtendedKey(PlayState& state, std::uint8_t scan) {
         saveDuringPlay(state);
         break;
     case ScanCode::F1:
-        showKeyHelp("Klawisze gry", PlayKeys);
+        state.view->keyHelpRequested();
         break;
     default:
         break;
@@ -177,10 +165,11 @@ void handleKey(PlayState& state, const KeyPress& key) {
 
 } // namespace
 
-PlayState setUpPlay(const Cabin& cabin, bool updateStatus) {
+PlayState setUpPlay(const Cabin& cabin, bool updateStatus, PlayView& view) {
     globals.PlayGrid.cells = cabin.cells;
     PlayState state;
     state.updateStatus = updateStatus;
+    state.view = &view;
     globals.VialsCollected = 0;
     globals.VialsInCabin = countVials();
     placePlayer(state);
@@ -191,7 +180,7 @@ PlayState setUpPlay(const Cabin& cabin, bool updateStatus) {
         drawCellPicture(state.playerX, state.playerY, Picture::Player, 1);
     }
     if (updateStatus) {
-        drawStatusValues();
+        view.statusChanged(globals.VialsCollected, globals.VialsInCabin);
     }
     // A cabin without a Start cannot be entered: play ends before its first pass.
     state.done = !state.hasStart;
@@ -239,8 +228,8 @@ std::uint8_t playResult(const PlayState& state) {
     return PlayResult::LeftUnsolved;
 }
 
-std::uint8_t playCabin(const Cabin& cabin, bool updateStatus) {
-    PlayState state = setUpPlay(cabin, updateStatus);
+std::uint8_t playCabin(const Cabin& cabin, bool updateStatus, PlayView& view) {
+    PlayState state = setUpPlay(cabin, updateStatus, view);
     while (!state.done) {
         beginPass(state);
         // The keyboard is polled after the phases, so a key typed during a pull or a shot

@@ -6,14 +6,16 @@
 
 #include "model/cabin.h"
 #include "play/play_state.h"
+#include "play/play_view.h"
 
 #include <optional>
 
 namespace kajuta {
 
 // Copies the cabin into PlayGrid, finds the player, the Source, the Exit and the teleports,
-// draws the cabin and the player, and (with updateStatus) the status values.
-PlayState setUpPlay(const Cabin& cabin, bool updateStatus);
+// draws the cabin and the player, and (with updateStatus) reports the status values. Play
+// reports to `view` until it ends; the view outlives the returned state's use.
+PlayState setUpPlay(const Cabin& cabin, bool updateStatus, PlayView& view);
 // One pass of the play loop in two halves around the key step. beginPass runs the counter,
 // the attractor scan, the teleport check and the shot tick (the pull and the shot steps
 // advance the clock); endPass acts on at most one key, runs the exit test and then advances
@@ -26,6 +28,6 @@ void runPass(PlayState& state, const std::optional<KeyPress>& key);
 // The result of a finished play: 2 when the player gave up, 5 when solved, 1 otherwise.
 std::uint8_t playResult(const PlayState& state);
 // Plays the cabin from its set-up to its result (PlayResult).
-std::uint8_t playCabin(const Cabin& cabin, bool updateStatus);
+std::uint8_t playCabin(const Cabin& cabin, bool updateStatus, PlayView& view);
 
 } // namespace kajuta

@@ -2,6 +2,7 @@
 // The state of one playCabin call, shared by the mechanics of play (one file each).
 
 #include "platform/keyboard.h"
+#include "play/play_view.h"
 
 #include <array>
 #include <cstdint>
@@ -51,6 +52,8 @@ struct PlayState {
     std::vector<BlastCell> pendingBlasts;
     std::vector<BlastCell> nextBlasts;
     bool updateStatus = false;
+    // Where play reports what it shows; never null while a cabin is played.
+    PlayView* view = nullptr;
 };
 
 } // namespace kajuta

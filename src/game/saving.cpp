@@ -1,0 +1,47 @@
+#include "game/saving.h"
+
+#include "dialogs/boxes.h"
+#include "dialogs/prompt.h"
+#include "files/file_messages.h"
+#include "files/file_names.h"
+#include "files/saved_game.h"
+#include "platform/graphics.h"
+
+#include <string>
+
+namespace kajuta {
+
+namespace {
+
+// True when no saved game of that name exists, or the player agrees to replace it.
+bool saveConfirmed(const std::string& name) {
+    if (!fileExists("DANE\\" + name + SavedGameExtension)) {
+        return true;
+    }
+    setWholeScreenViewport();
+    const bool confirmed = askYesNo(BoxX, BoxY, overwriteQuestionText(name)) == 'T';
+    setStripViewport(PlaySaveStrip);
+    return confirmed;
+}
+
+void writeGame(const std::string& name, const Cabin& grid) {
+    const WriteResult result = writeSavedGame(name + SavedGameExtension, grid);
+    if (!result.written()) {
+        showMessage(BoxX, BoxY, result.message);
+    }
+}
+
+} // namespace
+
+void saveGameDuringPlay(const Cabin& grid) {
+    const std::string name =
+        askInStrip(PlaySaveStrip, NameLabel, withCompletion(NamePrompt, SavedGameExtension));
+    const bool confirmed = saveConfirmed(name);
+    clearViewport();
+    setWholeScreenViewport();
+    if (confirmed) {
+        writeGame(name, grid);
+    }
+}
+
+} // namespace kajuta
