@@ -289,6 +289,28 @@ TEST_F(EditorTest, LeavingGivesBackTheGameListUntouched) {
     EXPECT_EQ(gameList->cells, firstGrid);
 }
 
+// A run can end inside the editor (a headless script runs out, the window is closed): the
+// game's list comes back all the same, and the editor's own list is released.
+TEST_F(EditorTest, ARunEndingInsideTheEditorGivesBackTheGameList) {
+    const struct {
+        const char* script;
+    } cases[] = {
+        {""},                     // nothing typed
+        {"F1 F1 Space F5 \"abc"}, // inside the F5 prompt
+        {"F7 Right"},             // inside the test play
+    };
+    for (const auto& c : cases) {
+        setScriptedKeys(parseKeyScript(c.script).keys, 0);
+        EXPECT_THROW(runEditor(), RunFinished) << c.script;
+        EXPECT_EQ(globals.FirstCabin, gameList) << c.script;
+        EXPECT_EQ(globals.CabinCount, 3) << c.script;
+        EXPECT_EQ(globals.CabinNumber, 2) << c.script;
+        EXPECT_EQ(globals.LevelSetName, "morvi") << c.script;
+        EXPECT_EQ(globals.ReservedByte, 7) << c.script;
+        EXPECT_EQ(countCabins(globals.FirstCabin), 3) << c.script;
+    }
+}
+
 TEST_F(EditorTest, NextAndPreviousPageTheListAndStopAtItsEnds) {
     enter();
     press("Space"); // a wall on cell (1, 1) of cabin 1

@@ -254,8 +254,15 @@ void leaveEditor(EditorState& editor) {
 void runEditor() {
     EditorState editor;
     enterEditor(editor);
-    while (!editor.leaving) {
-        runEditorKey(editor);
+    try {
+        while (!editor.leaving) {
+            runEditorKey(editor);
+        }
+    } catch (...) {
+        // The run ends inside the editor (the keys ran out, the window was closed, an error
+        // stops the program): the game's list still comes back and the editor's is released.
+        leaveEditor(editor);
+        throw;
     }
     leaveEditor(editor);
 }

@@ -6,7 +6,8 @@
 // - runEditor puts the game's list aside (FirstCabin, CabinCount, CabinNumber, and also
 //   LevelSetName and ReservedByte, which F5 changes), works on a list of its own that starts
 //   as one Empty cabin, and on Esc releases that whole list and puts the game's values back.
-//   CurrentCabin and the game's cabins are never touched. Nothing is saved on Esc.
+//   CurrentCabin and the game's cabins are never touched. Nothing is saved on Esc. A run
+//   that ends inside the editor (an exception) gives the game's values back the same way.
 // - Between keys: editCabin is the CabinNumber-th cabin of the editor's list,
 //   1 <= CabinNumber <= CabinCount, and the cursor picture lies once, by exclusive-or, at
 //   (cursorX, cursorY), which is always the top-left pixel of a board cell.
