@@ -6,6 +6,7 @@ PREFIX ?= /usr/local
 SANITIZE_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_GAME_SECONDS ?= $(FUZZ_SECONDS)
 
 .PHONY: all deps configure build run test test-sanitize fuzz bench install clean
 
@@ -30,12 +31,13 @@ test: build
 test-sanitize:
 	@$(MAKE) --no-print-directory test BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS="$(CMAKE_FLAGS) -DKAJUTA_SANITIZE=ON"
 
-# Every fuzz target (clang, libFuzzer), all at once, for FUZZ_SECONDS seconds each.
+# Every fuzz target (clang, libFuzzer), all at once, for FUZZ_SECONDS seconds each; the
+# whole-game target for FUZZ_GAME_SECONDS.
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DKAJUTA_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) game=$(FUZZ_GAME_SECONDS)
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target kajuta_bench

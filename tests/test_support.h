@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -111,10 +112,32 @@ struct RunResult {
     std::string output; // standard output and standard error together
 };
 
+// With KAJUTA_KEEP_SCRIPTS set to a directory, every script the end-to-end tests run is kept
+// there as TEST-N.txt (the fuzz seed corpus is made from them).
+inline void keepScript(const std::string& script) {
+    const char* directory = std::getenv("KAJUTA_KEEP_SCRIPTS");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (directory == nullptr || test == nullptr) {
+        return;
+    }
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) || c == '.' ? c : '_';
+    }
+    for (int n = 1;; ++n) {
+        const fs::path file = fs::path(directory) / (name + "-" + std::to_string(n) + ".txt");
+        if (!fs::exists(file)) {
+            writeText(file, script);
+            return;
+        }
+    }
+}
+
 // Runs the real program headless in `gameDir` (named with --data, so that no run touches
 // the per-user game directory) with `script` as its key script.
 inline RunResult runProgram(const fs::path& gameDir, const std::string& script,
                             const std::string& extraArguments = "") {
+    keepScript(script);
     const fs::path scriptFile = gameDir / "test-script.txt";
     writeText(scriptFile, script);
     const fs::path outputFile = gameDir / "test-output.txt";

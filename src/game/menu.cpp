@@ -108,6 +108,8 @@ void readDefaultLevelSet() {
     }
 }
 
+} // namespace
+
 void startUp() {
     runTitleScreen();
     openGraphics();
@@ -120,8 +122,6 @@ void startUp() {
     clearPlayArea();
     globals.CabinNumber = 1;
 }
-
-} // namespace
 
 void invertRectangle(int x1, int y1, int x2, int y2) {
     for (int x = x1; x <= x2; ++x) {

@@ -9,6 +9,9 @@ using EditorEntry = void (*)();
 
 // The program: start-up, then the menu loop until Esc or "Koniec". Returns the exit code.
 int runProgram(EditorEntry editor);
+// The start-up that runProgram begins with: the title screen, the graphics screen, the
+// pictures, the menu screen and the default level set, as far as the menu loop.
+void startUp();
 
 void drawMenuScreen();
 // Inverts every pixel of the rectangle, corners included: 0 becomes 15, anything else 0.

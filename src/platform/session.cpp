@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace kajuta {
@@ -34,6 +35,7 @@ struct Session {
     bool headless = true;
     std::unique_ptr<Backend> backend;
     std::FILE* record = nullptr;
+    std::function<void(std::uint64_t)> clockObserver;
 };
 
 Session& session() {
@@ -96,8 +98,16 @@ void endHeadlessRunWhenLingerIsOver() {
     }
 }
 
+void tellClockObserver() {
+    const Session& s = session();
+    if (s.clockObserver) {
+        s.clockObserver(s.clock);
+    }
+}
+
 void clockMoved() {
     Session& s = session();
+    tellClockObserver();
     if (s.backend) {
         std::vector<KeyPress> typed;
         s.backend->clockAdvanced(s.clock, typed);
@@ -124,6 +134,7 @@ void waitForAKey() {
         }
         std::vector<KeyPress> typed;
         s.clock = s.backend->waitForKeys(s.clock, typed);
+        tellClockObserver();
         acceptTypedKeys(typed);
     }
 }
@@ -227,6 +238,10 @@ void setScriptedKeys(const std::vector<ScriptKey>& keys, std::uint64_t lingerMs)
     s.scripted = true;
     s.lingerMicros = lingerMs * 1000;
     deliverScriptedKeys();
+}
+
+void setClockObserver(std::function<void(std::uint64_t)> observer) {
+    session().clockObserver = std::move(observer);
 }
 
 void typeKeys(const std::vector<KeyPress>& keys) {

@@ -18,6 +18,7 @@
 #include "platform/keyscript.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ void resetPlatform();
 
 // For tests: replace the scripted keys of the running session.
 void setScriptedKeys(const std::vector<ScriptKey>& keys, std::uint64_t lingerMs = 2000);
+// For tests: `observer` is called with the clock's new value every time the clock moves,
+// before the keys due by then are delivered; an empty function stops the calls.
+// resetPlatform removes it.
+void setClockObserver(std::function<void(std::uint64_t)> observer);
 // For tests: put keys straight into the key buffer, as if typed now.
 void typeKeys(const std::vector<KeyPress>& keys);
 

@@ -1,0 +1,317 @@
+#include "game_run.h"
+
+#include "files/level_set_contents.h"
+#include "files/pictures.h"
+#include "files/saved_game.h"
+#include "fuzz_support.h"
+#include "editor/editor.h"
+#include "game/menu.h"
+#include "model/globals.h"
+#include "platform/clock.h"
+#include "platform/failure.h"
+#include "platform/game_directory.h"
+#include "platform/graphics.h"
+#include "platform/session.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+namespace kajuta::fuzz {
+
+namespace {
+
+// What one key may set going before the game reads keys again, at the most: a spiral wipe
+// (1.5 s), an attractor's pull across the board (2.1 s), a blast.
+constexpr std::uint64_t MostBusyMicrosPerKey = 3000000;
+constexpr std::uint64_t StartUpMicros = 3000000;
+
+constexpr std::string_view TemporaryPrefix = ".kajuta-write-";
+
+using Files = std::map<std::string, Bytes>; // by path relative to the game directory
+
+Files defaultFiles;
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+Bytes fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A fresh directory in memory-backed storage when there is some; it is the working
+// directory until the object goes, and then it goes with everything in it.
+class FreshGameDirectory {
+  public:
+    explicit FreshGameDirectory(const Files& files) {
+        const std::string base =
+            fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
+        std::string pattern = base + "/kajuta-game-XXXXXX";
+        check(mkdtemp(pattern.data()) != nullptr, "a temporary game directory can be made");
+        path_ = pattern;
+        previous_ = fs::current_path();
+        fs::create_directory(path_ / "DANE");
+        for (const auto& [name, bytes] : files) {
+            putFile((path_ / name).string(), bytes);
+        }
+        fs::current_path(path_);
+    }
+    ~FreshGameDirectory() {
+        std::error_code ignored;
+        fs::current_path(previous_, ignored);
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(path_, ignored);
+    }
+    FreshGameDirectory(const FreshGameDirectory&) = delete;
+    FreshGameDirectory& operator=(const FreshGameDirectory&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+    fs::path previous_;
+};
+
+Files filesOf(const GameInput& input) {
+    Files files = defaultFiles;
+    const std::string stem = "DANE/" + std::string(InputFileName);
+    if (input.levelSet) {
+        files[stem + ".gra"] = *input.levelSet;
+    }
+    if (input.savedGame) {
+        files[stem + ".sav"] = *input.savedGame;
+    }
+    return files;
+}
+
+// The texts the keys type at a prompt, ended by Enter, in lower case (file names are
+// matched without regard to case). Backspace takes back a character; an extended key is
+// its 0 and its scan code.
+std::vector<std::string> typedTexts(const std::vector<ScriptKey>& keys) {
+    std::vector<std::string> texts;
+    std::string text;
+    const auto type = [&text](std::uint8_t c) { text.push_back(static_cast<char>(c)); };
+    for (const ScriptKey& key : keys) {
+        if (key.key.code == KeyCode::Enter) {
+            texts.push_back(lowerCase(text));
+            text.clear();
+        } else if (key.key.code == KeyCode::Backspace) {
+            if (!text.empty()) {
+                text.pop_back();
+            }
+        } else {
+            type(key.key.code);
+            if (key.key.extended()) {
+                type(key.key.scan);
+            }
+        }
+    }
+    return texts;
+}
+
+bool keysTyped(const std::vector<std::string>& texts, const std::string& name) {
+    const std::string lower = lowerCase(name);
+    return std::any_of(texts.begin(), texts.end(), [&lower](const std::string& text) {
+        return text.compare(0, lower.size(), lower) == 0;
+    });
+}
+
+bool hasExtension(const std::string& name, std::string_view extension) {
+    return name.size() > extension.size() &&
+           name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
+}
+
+// The name of a file directly in DANE ("DANE/x.gra" -> "x.gra"), or nothing.
+std::optional<std::string> nameInDane(const std::string& relative) {
+    const std::string prefix = "DANE/";
+    if (relative.compare(0, prefix.size(), prefix) != 0 ||
+        relative.find('/', prefix.size()) != std::string::npos) {
+        return std::nullopt;
+    }
+    return relative.substr(prefix.size());
+}
+
+void checkWrittenLevelSet(const std::string& name, const Bytes& bytes) {
+    LevelSetContents contents;
+    std::string detail;
+    check(readLevelSetContents("DANE\\" + name, contents, detail) == LoadOutcome::Loaded,
+          "a level set the game wrote can be read");
+    check(bytes.size() == static_cast<std::size_t>(LevelSetPrefixBytes) +
+                              GridBytes * std::size_t{contents.count},
+          "a level set the game wrote holds exactly its cabins");
+    LevelSetHeader header = contents.header;
+    const std::string marker(header.begin(), header.begin() + 3);
+    check(marker == "NIE" || marker == "KOD", "a level set the game wrote is open or locked");
+}
+
+void checkWrittenSavedGame(const Bytes& bytes) {
+    check(bytes.size() == SavedGameBytes, "a saved game the game wrote is 322 bytes");
+    check(bytes[0] <= LevelSetNameMaximum, "a saved game the game wrote names a level set");
+}
+
+// Checks one file that is new or changed, which only a level set or saved game in DANE may be.
+void checkWrittenFile(const std::string& relative, const Bytes& bytes) {
+    const std::optional<std::string> name = nameInDane(relative);
+    check(name.has_value(), "the game writes nothing outside DANE");
+    check(name->compare(0, TemporaryPrefix.size(), TemporaryPrefix) != 0,
+          "no temporary file is left");
+    if (hasExtension(*name, ".gra")) {
+        checkWrittenLevelSet(*name, bytes);
+    } else if (hasExtension(*name, ".sav")) {
+        checkWrittenSavedGame(bytes);
+    } else {
+        check(false, "the game writes only level sets and saved games");
+    }
+}
+
+// The stem a written file would have been typed as: its name without ".gra" / ".sav".
+std::string typedStem(const std::string& relative) {
+    const std::optional<std::string> name = nameInDane(relative);
+    if (!name || name->size() < 4) {
+        return relative;
+    }
+    return name->substr(0, name->size() - 4);
+}
+
+void checkGameDirectory(const fs::path& root, const Files& before, const GameInput& input,
+                        GameRunReport& report) {
+    const std::vector<std::string> texts = typedTexts(input.keys);
+    std::set<std::string> seen;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        const std::string relative = fs::relative(entry.path(), root).string();
+        if (entry.is_directory()) {
+            check(relative == "DANE", "the game makes no directory");
+            continue;
+        }
+        check(entry.is_regular_file(), "the game directory holds only files");
+        seen.insert(relative);
+        const Bytes bytes = fileBytes(entry.path());
+        const auto old = before.find(relative);
+        if (old != before.end() && old->second == bytes) {
+            continue;
+        }
+        check(old == before.end() || keysTyped(texts, typedStem(relative)),
+              "a file of the game directory changes only when the keys wrote it");
+        checkWrittenFile(relative, bytes);
+        ++report.filesWritten;
+        ++report.filesChecked;
+    }
+    for (const auto& [name, bytes] : before) {
+        check(seen.count(name) == 1, "no file of the game directory goes");
+    }
+}
+
+// The cabin list and what names it: what the editor must give back and play must not change.
+struct ListSnapshot {
+    const Cabin* first = nullptr;
+    std::vector<const Cabin*> links;
+    std::vector<CabinGrid> grids;
+    std::uint8_t count = 0;
+    std::string name;
+    std::uint8_t reserved = 0;
+    bool operator==(const ListSnapshot&) const = default;
+};
+
+ListSnapshot snapshotList() {
+    ListSnapshot s;
+    s.first = globals.FirstCabin;
+    for (const Cabin* cabin = globals.FirstCabin; cabin != nullptr; cabin = cabin->next) {
+        s.links.push_back(cabin->prev);
+        s.links.push_back(cabin->next);
+        s.grids.push_back(cabin->cells);
+    }
+    s.count = globals.CabinCount;
+    s.name = globals.LevelSetName;
+    s.reserved = globals.ReservedByte;
+    return s;
+}
+
+constexpr std::int16_t StartEntryY = 10;
+constexpr std::int16_t EditorEntryY = 100;
+
+// The program as runProgram runs it, with the list checked around every menu key that
+// could start a game or the editor.
+void runProgramChecked(GameRunReport& report) {
+    startUp();
+    while (!globals.QuitRequested) {
+        const bool keepsList =
+            globals.MenuCursorY == StartEntryY || globals.MenuCursorY == EditorEntryY;
+        const ListSnapshot before = keepsList ? snapshotList() : ListSnapshot{};
+        runMenuKey(runEditor);
+        if (keepsList) {
+            check(snapshotList() == before,
+                  "the editor and play leave the game's cabin list as it was");
+        }
+    }
+    closeGraphics();
+    report.quit = true;
+}
+
+class ClockWatch {
+  public:
+    explicit ClockWatch(const GameInput& input)
+        : limit_(input.lastKeyMicros + GameRunLingerMs * 1000 + StartUpMicros +
+                 MostBusyMicrosPerKey * input.keys.size()) {
+        setClockObserver([this](std::uint64_t now) {
+            check(now >= last_, "the virtual clock never goes backwards");
+            check(now <= limit_, "the run ends within its bounded virtual time");
+            last_ = now;
+        });
+    }
+    ~ClockWatch() { setClockObserver({}); }
+    ClockWatch(const ClockWatch&) = delete;
+    ClockWatch& operator=(const ClockWatch&) = delete;
+
+  private:
+    std::uint64_t limit_;
+    std::uint64_t last_ = 0;
+};
+
+} // namespace
+
+void loadDefaultGameFiles(const std::string& builtGameDirectory) {
+    for (const std::string& name : defaultGameFiles()) {
+        const fs::path file = fs::path(builtGameDirectory) / name;
+        check(fs::is_regular_file(file), "the built game directory holds the default files");
+        defaultFiles[name] = fileBytes(file);
+    }
+}
+
+GameRunReport runWholeGame(const GameInput& input) {
+    GameRunReport report;
+    const Files files = filesOf(input);
+    FreshGameDirectory directory(files);
+    resetPlatform();
+    resetGlobals();
+    {
+        SessionOptions options;
+        options.headless = true;
+        options.script = input.keys;
+        options.hasScript = true;
+        options.lingerMs = GameRunLingerMs;
+        ClockWatch watch(input);
+        startSession(options);
+        try {
+            runProgramChecked(report);
+        } catch (const RunFinished&) {
+        } catch (const RuntimeError& error) {
+            std::fprintf(stderr, "Runtime error %d: %s\n", error.code(), error.detail().c_str());
+            check(false, "a run ends without a run-time error");
+        }
+        report.virtualMicros = clockMicros();
+        endSession();
+    }
+    resetPlatform();
+    resetGlobals();
+    // The pictures live as long as the program; a run gives them back, so that every run
+    // frees what it takes and a leak shows as one.
+    Pictures = {};
+    checkGameDirectory(directory.path(), files, input, report);
+    return report;
+}
+
+} // namespace kajuta::fuzz

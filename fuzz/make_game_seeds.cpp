@@ -1,0 +1,145 @@
+// Writes the seed corpus of the whole-game fuzz target (run by the fuzz build):
+//   make_game_seeds OUT_DIR LEVEL_TEXT SOLUTION_DIR SCRIPT_DIR
+// - from the default level set's text and its solutions: the whole set played from "Start";
+//   each cabin continued from a saved game at its start and solved; each cabin alone as the
+//   input's level set, loaded and solved;
+// - every key script of SCRIPT_DIR (the scripts the end-to-end tests run), from the title.
+#include "files/level_set.h"
+#include "files/saved_game.h"
+#include "game_input.h"
+#include "model/cabin_text.h"
+#include "model/globals.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace kajuta;
+using namespace kajuta::fuzz;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint8_t SavedLives = 5;
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<ScriptKey> scriptKeys(const fs::path& file) {
+    const ParsedScript parsed = parseKeyScript(readText(file));
+    if (parsed.error) {
+        std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), parsed.error->line,
+                     parsed.error->message.c_str());
+        std::exit(1);
+    }
+    return parsed.keys;
+}
+
+std::vector<fs::path> textFiles(const fs::path& directory) {
+    std::vector<fs::path> files;
+    if (!fs::is_directory(directory)) {
+        return files;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+        if (entry.path().extension() == ".txt") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void writeSeed(const fs::path& file, const Bytes& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "%s: cannot write\n", file.c_str());
+        std::exit(1);
+    }
+}
+
+// An open level set holding one cabin.
+Bytes oneCabinSet(const CabinGrid& grid) {
+    releaseCabinList(globals.FirstCabin);
+    newCabinList();
+    globals.FirstCabin->cells = grid;
+    return levelSetBytes(globals.FirstCabin, 1, 0, false, "");
+}
+
+// A saved game at the start of cabin `number` of the default level set.
+Bytes savedGameAt(int number, const CabinGrid& grid) {
+    const std::string name = "morvi";
+    Bytes bytes(SavedGameBytes, 0);
+    bytes[0] = static_cast<std::uint8_t>(name.size());
+    std::copy(name.begin(), name.end(), bytes.begin() + 1);
+    bytes[11] = SavedLives;
+    bytes[12] = static_cast<std::uint8_t>(number & 0xFF);
+    bytes[13] = static_cast<std::uint8_t>(number >> 8);
+    std::copy(grid.bytes.begin(), grid.bytes.end(), bytes.begin() + 14);
+    return bytes;
+}
+
+std::string twoDigits(std::size_t n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// The keys of several fragments one after the other, each fragment's times counted from
+// the end of the one before.
+void appendFragment(std::vector<ScriptKey>& keys, const std::vector<ScriptKey>& fragment) {
+    const std::uint64_t start = keys.empty() ? 0 : keys.back().timeMicros;
+    for (const ScriptKey& key : fragment) {
+        keys.push_back(ScriptKey{start + key.timeMicros, key.key});
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s OUT_DIR LEVEL_TEXT SOLUTION_DIR SCRIPT_DIR\n", argv[0]);
+        return 2;
+    }
+    const fs::path out = argv[1];
+    fs::create_directories(out);
+    const CabinTextResult cabins = parseCabinText(readText(argv[2]));
+    if (cabins.error) {
+        std::fprintf(stderr, "%s: %s\n", argv[2], cabins.error->c_str());
+        return 1;
+    }
+    const std::vector<fs::path> solutions = textFiles(argv[3]);
+    int written = 0;
+
+    std::vector<ScriptKey> wholeSet;
+    for (std::size_t i = 0; i < solutions.size() && i < cabins.cabins.size(); ++i) {
+        const std::vector<ScriptKey> solution = scriptKeys(solutions[i]);
+        appendFragment(wholeSet, solution);
+        const CabinGrid& grid = cabins.cabins[i].grid;
+        const std::string n = twoDigits(i + 1);
+        writeSeed(out / ("continue-" + n),
+                  encodeGameInput(GameStart::ContinueGame, solution, std::nullopt,
+                                  savedGameAt(static_cast<int>(i + 1), grid)));
+        writeSeed(out / ("set-" + n), encodeGameInput(GameStart::PlayLoadedSet, solution,
+                                                      oneCabinSet(grid), std::nullopt));
+        written += 2;
+    }
+    writeSeed(out / "whole-set",
+              encodeGameInput(GameStart::Play, wholeSet, std::nullopt, std::nullopt));
+    ++written;
+
+    for (const fs::path& script : textFiles(argv[4])) {
+        writeSeed(
+            out / ("script-" + script.stem().string()),
+            encodeGameInput(GameStart::Title, scriptKeys(script), std::nullopt, std::nullopt));
+        ++written;
+    }
+    resetGlobals();
+    std::printf("%d seeds in %s\n", written, out.c_str());
+    return 0;
+}
