@@ -32,12 +32,13 @@ endif()
 file(GLOB TITLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/title/*)
 if(TITLE_SOURCES AND EXISTS ${CMAKE_SOURCE_DIR}/tools/mkdata_title.cpp)
     add_custom_command(
-        OUTPUT ${GAME_DIR}/DANE/dane1.dat ${GAME_DIR}/DANE/dane2.dat
+        OUTPUT ${GAME_DIR}/DANE/dane1.dat ${GAME_DIR}/DANE/dane2.dat ${GAME_DIR}/DANE/dane1en.dat
         COMMAND kajuta_mkdata title ${CMAKE_SOURCE_DIR}/data/title ${GAME_DIR}/DANE/dane1.dat
-                ${GAME_DIR}/DANE/dane2.dat
+                ${GAME_DIR}/DANE/dane2.dat ${GAME_DIR}/DANE/dane1en.dat
         DEPENDS kajuta_mkdata ${TITLE_SOURCES}
         COMMENT "Drawing the title pictures")
-    list(APPEND GAME_DATA_OUTPUTS ${GAME_DIR}/DANE/dane1.dat ${GAME_DIR}/DANE/dane2.dat)
+    list(APPEND GAME_DATA_OUTPUTS ${GAME_DIR}/DANE/dane1.dat ${GAME_DIR}/DANE/dane2.dat
+         ${GAME_DIR}/DANE/dane1en.dat)
 endif()
 
 add_custom_target(game_data ALL DEPENDS ${GAME_DATA_OUTPUTS})

@@ -9,6 +9,7 @@ packages=(
     libhersheyfont-dev hershey-fonts-data
     libcli11-dev
     libpng-dev
+    gettext
     libgtest-dev libgmock-dev googletest
     libbenchmark-dev
     xvfb xauth

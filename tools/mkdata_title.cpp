@@ -1,6 +1,8 @@
-// title SOURCE_DIR OUT/dane1.dat OUT/dane2.dat: the two title pictures from their text art.
+// title SOURCE_DIR OUT/dane1.dat OUT/dane2.dat [OUT/dane1en.dat]: the two title pictures
+// from their text art, and the English "press Enter" line that replaces dane1.dat when the
+// texts are English.
 //
-// A source (SOURCE_DIR/dane1.txt, SOURCE_DIR/dane2.txt) holds, in any order before the art:
+// A source (SOURCE_DIR/dane1.txt, SOURCE_DIR/dane2.txt, SOURCE_DIR/dane1en.txt) holds, in any order before the art:
 //   size W H     the picture's width and height in pixels
 //   ink V        the byte every '#' becomes (0..255); '.' becomes 0
 //   cell W H     the pixels each character of the art stands for (default 1 1)
@@ -158,13 +160,18 @@ bool buildPicture(const std::string& source, const std::string& target, std::siz
 } // namespace
 
 int buildTitlePictures(const Arguments& arguments) {
-    if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: kajuta_mkdata title SOURCE_DIR OUT/dane1.dat OUT/dane2.dat\n");
+    if (arguments.size() != 3 && arguments.size() != 4) {
+        std::fprintf(stderr, "usage: kajuta_mkdata title SOURCE_DIR OUT/dane1.dat OUT/dane2.dat "
+                             "[OUT/dane1en.dat]\n");
         return 2;
     }
     const std::string& sourceDir = arguments[0];
     if (!buildPicture(sourceDir + "/dane1.txt", arguments[1], TitleTextBytes) ||
         !buildPicture(sourceDir + "/dane2.txt", arguments[2], TitleNameBytes)) {
+        return 1;
+    }
+    if (arguments.size() == 4 &&
+        !buildPicture(sourceDir + "/dane1en.txt", arguments[3], TitleTextBytes)) {
         return 1;
     }
     return 0;

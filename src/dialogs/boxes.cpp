@@ -2,6 +2,7 @@
 
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/translation.h"
 
 #include <cctype>
 
@@ -58,15 +59,25 @@ void closeBox(int x, int y, const PictureBlock& background) {
     putPicture(x - FrameWidth, y - FrameWidth, background, 0);
 }
 
+char upper(std::uint8_t key) {
+    return static_cast<char>(std::toupper(key));
+}
+
+// The letters that answer in the language shown: "T" and "N" in Polish.
 char readYesNo() {
+    const char yes = upper(static_cast<std::uint8_t>(*translateInContext("yes key", "T")));
+    const char no = upper(static_cast<std::uint8_t>(*translateInContext("no key", "N")));
     for (;;) {
         std::uint8_t key = readKey();
         if (key == KeyCode::Extended) {
             key = readKey();
         }
-        const char answer = static_cast<char>(std::toupper(key));
-        if (answer == 'T' || answer == 'N') {
-            return answer;
+        const char answer = upper(key);
+        if (answer == yes) {
+            return 'T';
+        }
+        if (answer == no) {
+            return 'N';
         }
     }
 }

@@ -9,8 +9,9 @@
 //   the caller's again before the key is read, and the screen under the box is restored
 //   exactly, byte for byte, when the box closes. The colour is left as found.
 //   showMessage returns after one readKey (an extended key's scan code stays waiting).
-//   askYesNo returns 'T' or 'N' ("t" and "n" too); every other key, extended keys by
-//   their scan code, is ignored.
+//   askYesNo returns 'T' (yes) or 'N' (no), answered by "T" and "N" in Polish, "Y" and "N"
+//   in English, in either case; every other key, extended keys by their scan code, is
+//   ignored.
 // - wrapMessage(text, lines): fills lines (all four set, unused ones empty) and returns
 //   how many it filled, 1..4. A line longer than 23 ends at the last space among the first
 //   23 characters (the space kept) and the rest starts with that space; with no space

@@ -3,6 +3,7 @@
 #include "dialogs/boxes.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/translation.h"
 
 #include <string>
 
@@ -50,16 +51,16 @@ void drawBox(const Body& body, const char* title, std::span<const KeyHelpLine> l
     setTextStyle(1, 0, 1);
     setColor(LightColour);
     int y = body.y1 + TopMargin;
-    drawCentred(body, y, title);
+    drawCentred(body, y, translate(title));
     y += 2 * LineStep;
     for (const KeyHelpLine& line : lines) {
         setColor(KeysColour);
-        drawText(body.x1 + KeyHelpKeysX, y, line.keys);
+        drawText(body.x1 + KeyHelpKeysX, y, translate(line.keys));
         setColor(LightColour);
-        drawText(body.x1 + KeyHelpActionX, y, line.action);
+        drawText(body.x1 + KeyHelpActionX, y, translate(line.action));
         y += LineStep;
     }
-    drawCentred(body, y + LineStep, ClosingLine);
+    drawCentred(body, y + LineStep, translate(ClosingLine));
 }
 
 } // namespace

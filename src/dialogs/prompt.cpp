@@ -3,6 +3,7 @@
 #include "dialogs/name_completion.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/translation.h"
 
 #include <algorithm>
 #include <vector>
@@ -124,15 +125,15 @@ void setStripViewport(const PromptStrip& strip) {
     setViewport(strip.x1, strip.y1, strip.x2, strip.y2, false);
 }
 
-std::string askInStrip(const PromptStrip& strip, std::string_view label,
+std::string askInStrip(const PromptStrip& strip, const char* label,
                        const PromptOptions& options) {
     setStripViewport(strip);
     drawRectangle(0, 0, strip.outlineWidth, strip.outlineHeight);
-    drawText(strip.labelX, 0, label);
+    drawText(strip.labelX, 0, translate(label));
     return promptText(options);
 }
 
-std::string promptInStrip(const PromptStrip& strip, std::string_view label,
+std::string promptInStrip(const PromptStrip& strip, const char* label,
                           const PromptOptions& options) {
     std::string text = askInStrip(strip, label, options);
     clearViewport();

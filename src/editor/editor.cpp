@@ -6,6 +6,7 @@
 #include "model/globals.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/translation.h"
 
 #include <array>
 
@@ -58,7 +59,7 @@ void drawLegend() {
     setTextStyle(2, 0, 4);
     setColor(LegendColour);
     for (const LegendText& piece : Legend) {
-        drawText(piece.x, piece.y, piece.text);
+        drawText(piece.x, piece.y, translate(piece.text));
     }
 }
 

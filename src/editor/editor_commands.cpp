@@ -12,6 +12,7 @@
 #include "game/screen_view.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
+#include "platform/translation.h"
 #include "play/play_loop.h"
 
 #include <string>
@@ -96,7 +97,7 @@ void drawCabinLabel() {
     setViewport(LabelX, LabelY, 500, 400, false);
     clearViewport();
     setWholeScreenViewport();
-    drawText(LabelX, LabelY, "Kajuta : " + numberToText(globals.CabinNumber));
+    drawText(LabelX, LabelY, translate("Kajuta : ") + numberToText(globals.CabinNumber));
 }
 
 void editorNewCabin(EditorState& editor) {
@@ -158,7 +159,7 @@ void editorReadLevelSet(EditorState& editor) {
 void editorSaveLocked(EditorState&) {
     const std::string name = askInStrip(EditorStrip, NameLabel, LevelSetNamePrompt);
     clearViewport();
-    drawText(EditorStrip.labelX, 0, CodeLabel);
+    drawText(EditorStrip.labelX, 0, translate(CodeLabel));
     drawStripOutline();
     const std::string code = promptText(EditorCodePrompt);
     if (confirmWrite(name)) {

@@ -1,45 +1,40 @@
 #include "files/file_messages.h"
 
+#include "platform/translation.h"
+
 namespace kajuta {
 
-namespace {
-
-std::string quoted(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
-}
-
-} // namespace
-
 std::string savedGameMissingText(std::string_view name) {
-    return "Plik : " + quoted(name) + " nie istnieje.";
+    return fillIn(translate("Plik : \"%s\" nie istnieje."), name);
 }
 
 std::string levelSetMissingText(std::string_view name) {
-    return "Plik: " + quoted(name) + " nie istnieje";
+    return fillIn(translate("Plik: \"%s\" nie istnieje"), name);
 }
 
 std::string overwriteQuestionText(std::string_view name) {
-    return "Plik : " + quoted(name) + " juz istnieje. Czy zapisac ponownie(T/N)?";
+    return fillIn(translate("Plik : \"%s\" juz istnieje. Czy zapisac ponownie(T/N)?"), name);
 }
 
 std::string levelSetDamagedText(std::string_view name) {
-    return "Plik: " + quoted(name) + " jest uszkodzony";
+    return fillIn(translate("Plik: \"%s\" jest uszkodzony"), name);
 }
 
 std::string savedGameDamagedText(std::string_view name) {
-    return "Plik : " + quoted(name) + " jest uszkodzony.";
+    return fillIn(translate("Plik : \"%s\" jest uszkodzony."), name);
 }
 
 std::string savedGameSetMissingText(std::string_view setName) {
-    return "Plik : " + quoted(std::string(setName) + ".gra") + " z zapisu nie istnieje.";
+    return fillIn(translate("Plik : \"%s\" z zapisu nie istnieje."),
+                  std::string(setName) + ".gra");
 }
 
 std::string writeFailedText(std::string_view name) {
-    return "Plik : " + quoted(name) + " nie zostal zapisany.";
+    return fillIn(translate("Plik : \"%s\" nie zostal zapisany."), name);
 }
 
 std::string nameRefusedText(std::string_view name) {
-    return "Nazwa : " + quoted(name) + " nie moze byc uzyta.";
+    return fillIn(translate("Nazwa : \"%s\" nie moze byc uzyta."), name);
 }
 
 } // namespace kajuta

@@ -12,6 +12,7 @@
 #include "platform/failure.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/translation.h"
 
 #include <array>
 
@@ -139,7 +140,8 @@ void drawMenuScreen() {
     globals.QuitRequested = false;
     setTextStyle(1, 0, 3);
     for (std::size_t i = 0; i < EntryTexts.size(); ++i) {
-        drawText(EntryTextX, FirstEntryY + BarHeight * static_cast<int>(i), EntryTexts[i]);
+        drawText(EntryTextX, FirstEntryY + BarHeight * static_cast<int>(i),
+                 translate(EntryTexts[i]));
     }
     globals.MenuCursorY = FirstEntryY;
     invertBar(FirstEntryY);

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/translation.h"
 #include "play/play_loop.h"
 
 namespace kajuta {
@@ -23,7 +24,7 @@ bool onLastCabin() {
 // "KONIEC" on the cleared board, then a wait for a key, which stays unread.
 void showEnd() {
     clearPlayArea();
-    drawText(300, 200, "KONIEC");
+    drawText(300, 200, translate("KONIEC"));
     delayMs(EndPauseMs);
     while (!keyPressed()) {
         advanceClock(PollStepMicros);

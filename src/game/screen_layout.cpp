@@ -5,6 +5,7 @@
 #include "model/globals.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/translation.h"
 
 namespace kajuta {
 
@@ -75,10 +76,10 @@ void drawStatusLabels() {
     setViewport(1, 320, 638, 478);
     clearViewport();
     setTextStyle(1, 0, 3);
-    drawText(160, 10, "KAJUTA :");
-    drawText(460, 10, "ZYCIA :");
-    drawText(160, 40, "FIOLKI :");
-    drawText(160, 70, "CZAS :");
+    drawText(160, 10, translate("KAJUTA :"));
+    drawText(460, 10, translate("ZYCIA :"));
+    drawText(160, 40, translate("FIOLKI :"));
+    drawText(160, 70, translate("CZAS :"));
     setWholeScreenViewport();
     drawRectangle(TimeBarLeft, TimeBarTop, 536, TimeBarBottom);
     for (int i = 0; i <= globals.TimeLeft; ++i) {

@@ -4,6 +4,7 @@
 #include "platform/failure.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
+#include "platform/translation.h"
 #include "platform/vga256.h"
 
 #include <algorithm>
@@ -48,6 +49,13 @@ std::uint8_t low7(std::uint8_t value) {
 
 unsigned readWord(const Bytes& bytes, std::size_t offset) {
     return static_cast<unsigned>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+const char* titleTextFile() {
+    if (selectedLanguage() == Language::English && pathExists(EnglishTitleTextFile)) {
+        return EnglishTitleTextFile;
+    }
+    return TitleTextFile;
 }
 
 void drawPictureFile(const char* file, std::size_t bytesRead, int x, int y) {
@@ -130,7 +138,7 @@ void putTitlePixel(int x, int y, std::uint8_t value) {
 void runTitleScreen() {
     setVideoMode(Mode256Colours);
     setTitlePalette();
-    drawPictureFile(TitleTextFile, TitleTextBytes, TitleTextX, TitleTextY);
+    drawPictureFile(titleTextFile(), TitleTextBytes, TitleTextX, TitleTextY);
     drawPictureFile(TitleNameFile, TitleNameBytes, TitleNameX, TitleNameY);
     std::uint8_t lastKey = 0;
     while (lastKey != KeyCode::Enter) {

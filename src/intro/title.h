@@ -18,6 +18,9 @@ namespace kajuta {
 
 // The two picture files, how many bytes of each the title reads, and where each is drawn.
 inline constexpr const char* TitleTextFile = "DANE\\dane1.dat";
+// The same line in English, drawn instead of TitleTextFile when the texts are English and
+// the file is there.
+inline constexpr const char* EnglishTitleTextFile = "DANE\\dane1en.dat";
 inline constexpr std::size_t TitleTextBytes = 522;
 inline constexpr int TitleTextX = 123;
 inline constexpr int TitleTextY = 90;

@@ -37,18 +37,18 @@ std::string homeDirectory() {
     return entry != nullptr && entry->pw_dir != nullptr ? std::string(entry->pw_dir) : "";
 }
 
+std::string programDirectory() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
+
 namespace {
 
 std::string workingDirectory() {
     std::error_code error;
     const fs::path path = fs::current_path(error);
     return error ? std::string() : path.string();
-}
-
-std::string programDirectory() {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : program.parent_path().string();
 }
 
 std::string absoluteFrom(const std::string& base, const std::string& path) {
@@ -202,7 +202,8 @@ bool fillWithDefaults(const std::string& from, std::string& problem) {
 
 const std::vector<std::string>& defaultGameFiles() {
     static const std::vector<std::string> files = {"Rysunki.dat", "DANE/morvi.gra",
-                                                   "DANE/dane1.dat", "DANE/dane2.dat"};
+                                                   "DANE/dane1.dat", "DANE/dane2.dat",
+                                                   "DANE/dane1en.dat"};
     return files;
 }
 

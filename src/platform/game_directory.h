@@ -54,6 +54,8 @@ bool enterGameDirectory(const GameDirectory& directory, std::string& problem);
 
 // The user's home directory: HOME, else the password database's; empty without either.
 std::string homeDirectory();
+// The directory that holds the running program; empty when it cannot be told.
+std::string programDirectory();
 // Puts `bytes` at the host path `target` unless something is there already, whole or not
 // at all; on failure returns false with a reason.
 bool createFileOnce(const std::string& target, const std::string& bytes, std::string& problem);
