@@ -18,6 +18,14 @@ std::string echoOf(char c, bool masked) {
     return masked ? std::string("*") : std::string(1, c);
 }
 
+// Draws an echoed character at (x, 0) unless its strokes would reach beyond echoRight.
+void drawEcho(int x, std::string_view echo, int echoRight) {
+    if (x + textInkRight(echo) > echoRight) {
+        return;
+    }
+    drawText(x, 0, echo);
+}
+
 std::uint8_t readPromptKey(ExtendedKeys extendedKeys) {
     const std::uint8_t key = readKey();
     if (key == KeyCode::Extended && extendedKeys == ExtendedKeys::ScanCode) {
@@ -45,7 +53,7 @@ class Completion {
     bool active() const { return options_.completion != nullptr; }
 
     // Replaces `text` with the next name on offer and echoes it; the echo position follows.
-    void complete(std::string& text, int& x) {
+    void complete(std::string& text, int& x, int echoRight) {
         if (!cycling_) {
             names_ = gameCompletionNames(options_.completion, text,
                                          static_cast<std::size_t>(options_.capacity));
@@ -60,7 +68,7 @@ class Completion {
         putPicture(options_.startX, 0, cleanEcho_, 0);
         x = options_.startX;
         for (char c : text) {
-            drawText(x, 0, std::string(1, c));
+            drawEcho(x, std::string(1, c), echoRight);
             x += EchoStep;
         }
     }
@@ -80,9 +88,13 @@ class Completion {
 } // namespace
 
 std::string promptText(const PromptOptions& options) {
+    const Viewport viewport = getViewport();
+    return promptText(options, viewport.x2 - viewport.x1);
+}
+
+std::string promptText(const PromptOptions& options, int echoRight) {
     std::string text;
     int x = options.startX;
-    const int y = 0;
     Completion completion(options);
     for (;;) {
         const std::uint8_t key = readPromptKey(options.extendedKeys);
@@ -90,14 +102,14 @@ std::string promptText(const PromptOptions& options) {
             return text;
         }
         if (key == KeyCode::Tab && completion.active()) {
-            completion.complete(text, x);
+            completion.complete(text, x, echoRight);
             continue;
         }
         completion.endRound();
         if (key == KeyCode::Backspace) {
             if (!text.empty()) {
                 setColor(0);
-                drawText(x - EchoStep, y, echoOf(text.back(), options.masked));
+                drawEcho(x - EchoStep, echoOf(text.back(), options.masked), echoRight);
                 x -= EchoStep;
                 setColor(15);
                 text.pop_back();
@@ -113,7 +125,7 @@ std::string promptText(const PromptOptions& options) {
             setColor(15);
         }
         const char c = static_cast<char>(key);
-        drawText(x, y, echoOf(c, options.masked));
+        drawEcho(x, echoOf(c, options.masked), echoRight);
         x += EchoStep;
         if (static_cast<int>(text.size()) < options.capacity) {
             text.push_back(c);
@@ -130,7 +142,7 @@ std::string askInStrip(const PromptStrip& strip, const char* label,
     setStripViewport(strip);
     drawRectangle(0, 0, strip.outlineWidth, strip.outlineHeight);
     drawText(strip.labelX, 0, translate(label));
-    return promptText(options);
+    return promptText(options, strip.clearedX2 - strip.x1);
 }
 
 std::string promptInStrip(const PromptStrip& strip, const char* label,

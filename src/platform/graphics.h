@@ -87,6 +87,9 @@ void drawText(int x, int y, std::string_view text);
 // Width and height in pixels that drawText gives the text in the current style.
 int textWidth(std::string_view text);
 int textHeight();
+// How far right of its left edge the text drawn left-aligned in the current style sets a
+// pixel: the x offset of its rightmost pixel, or -1 when it sets none.
+int textInkRight(std::string_view text);
 
 // The whole screen, row by row, one colour number per pixel.
 const Framebuffer& framebuffer();

@@ -128,6 +128,24 @@ int textHeight() {
     return scaled(LineUnits, unitScale(settings));
 }
 
+int textInkRight(std::string_view text) {
+    const TextSettings& settings = graphicsState().text;
+    hershey_font* hf = font(settings.font);
+    const double scale = unitScale(settings);
+    int right = -1;
+    int penUnits = 0;
+    for (char c : text) {
+        const hershey_glyph* glyph = hershey_font_glyph(hf, static_cast<unsigned char>(c));
+        for (const hershey_path* path = glyph->paths; path != nullptr; path = path->next) {
+            for (int i = 0; i < path->nverts; ++i) {
+                right = std::max(right, scaled(penUnits + path->verts[i].x, scale));
+            }
+        }
+        penUnits += glyphAdvance(glyph);
+    }
+    return right;
+}
+
 void drawText(int x, int y, std::string_view text) {
     const TextSettings& settings = graphicsState().text;
     hershey_font* hf = font(settings.font);
