@@ -3,6 +3,7 @@
 #include "game/menu.h"
 #include "platform/failure.h"
 #include "platform/game_directory.h"
+#include "platform/gamepad_keys.h"
 #include "platform/keyscript.h"
 #include "platform/play_keys.h"
 #include "platform/session.h"
@@ -73,6 +74,11 @@ Files (in the game directory)
 Exit codes: 0 the program ended (Esc, "Koniec", window closed, script done);
   1 a run-time error (its number and reason on stderr); 2 a refused key script.
 )";
+
+constexpr const char* GamepadHeading =
+    "Gamepad (the first one plugged in; --no-gamepad or gamepad = off ignores it)\n"
+    "  Each control types one key; with the left trigger held, the second key below it.\n"
+    "  The d-pad and the left stick repeat their arrow while held.\n";
 
 bool loadScript(const std::string& path, kajuta::SessionOptions& session) {
     std::ifstream in(path, std::ios::binary);
@@ -214,7 +220,8 @@ int main(int argc, char** argv) {
     app.footer([&options] {
         const kajuta::GameDirectory directory =
             kajuta::chooseGameDirectory(kajuta::systemGameDirectorySearch(options.dataDir));
-        return std::string(HelpKeysAndFiles) + "\n" + kajuta::describeGameDirectory(directory);
+        return std::string(HelpKeysAndFiles) + "\n" + GamepadHeading + kajuta::gamepadKeysText() +
+               "\n" + kajuta::describeGameDirectory(directory);
     });
     CLI11_PARSE(app, argc, argv);
 

@@ -4,6 +4,7 @@
 #include "platform/graphics.h"
 #include "platform/picture_area.h"
 #include "platform/screen_image.h"
+#include "platform/sdl_gamepad.h"
 #include "platform/session.h"
 #include "platform/vga256.h"
 
@@ -276,6 +277,7 @@ class WindowBackend : public Backend {
             toggleFullscreen();
         }
         SDL_StartTextInput();
+        gamepad_ = std::make_unique<Gamepad>(options.gamepad);
         SDL_DisplayMode mode{};
         if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
             frameMicros_ = 1000000u / static_cast<unsigned>(mode.refresh_rate);
@@ -301,10 +303,10 @@ class WindowBackend : public Backend {
         present();
         while (typed.empty()) {
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, 500) == 1) {
+            if (SDL_WaitEventTimeout(&event, gamepad_->millisUntilDue(realMicros(), 500)) == 1) {
                 handle(event, typed);
-                pump(typed);
             }
+            pump(typed);
             if (redrawWanted_) {
                 redrawWanted_ = false;
                 present();
@@ -339,6 +341,7 @@ class WindowBackend : public Backend {
 
   private:
     void release() {
+        gamepad_.reset();
         if (texture_ != nullptr) {
             SDL_DestroyTexture(texture_);
             texture_ = nullptr;
@@ -454,13 +457,22 @@ class WindowBackend : public Backend {
     }
 
     void pump(std::vector<KeyPress>& typed) {
+        if (gamepad_) {
+            gamepad_->update(realMicros());
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event) == 1) {
             handle(event, typed);
         }
+        if (gamepad_) {
+            gamepad_->repeatHeld(realMicros(), typed);
+        }
     }
 
     void handle(const SDL_Event& event, std::vector<KeyPress>& typed) {
+        if (gamepad_ && gamepad_->handle(event, realMicros(), typed)) {
+            return;
+        }
         switch (event.type) {
         case SDL_QUIT:
             throw RunFinished();
@@ -536,6 +548,7 @@ class WindowBackend : public Backend {
     std::uint64_t lastPresent_ = 0;
     std::uint64_t lastPump_ = 0;
     std::uint64_t frameMicros_ = 16666;
+    std::unique_ptr<Gamepad> gamepad_;
     bool fullscreen_ = false;
     bool redrawWanted_ = false;
     bool altHeld_ = false;

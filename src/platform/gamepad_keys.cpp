@@ -1,0 +1,55 @@
+#include "platform/gamepad_keys.h"
+
+#include "platform/keyscript.h"
+
+namespace kajuta {
+
+namespace {
+
+constexpr bool tableInControlOrder() {
+    for (std::size_t index = 0; index < GamepadKeys.size(); ++index) {
+        if (static_cast<std::size_t>(GamepadKeys[index].control) != index) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(tableInControlOrder(), "GamepadKeys lists the controls in their order");
+
+const PadControlKeys& keysOf(PadControl control) {
+    return GamepadKeys[static_cast<std::size_t>(control)];
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) {
+        text.append(width - text.size(), ' ');
+    }
+    return text;
+}
+
+} // namespace
+
+KeyPress gamepadKeyFor(PadControl control, bool shifted) {
+    const PadControlKeys& keys = keysOf(control);
+    return shifted && keys.shifted ? keys.shifted->key : keys.plain.key;
+}
+
+bool isDirection(PadControl control) {
+    return control == PadControl::Up || control == PadControl::Down ||
+           control == PadControl::Left || control == PadControl::Right;
+}
+
+std::string gamepadKeysText() {
+    std::string text;
+    for (const PadControlKeys& keys : GamepadKeys) {
+        text += "  " + padded(std::string(keys.name), 23) +
+                padded(keyScriptWord(keys.plain.key), 10) + std::string(keys.plain.meaning) + "\n";
+        if (keys.shifted) {
+            text += "    + left trigger       " + padded(keyScriptWord(keys.shifted->key), 10) +
+                    std::string(keys.shifted->meaning) + "\n";
+        }
+    }
+    return text;
+}
+
+} // namespace kajuta
