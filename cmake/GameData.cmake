@@ -17,16 +17,19 @@ if(EXISTS ${PICTURES_SOURCE} AND EXISTS ${CMAKE_SOURCE_DIR}/tools/mkdata_picture
     list(APPEND GAME_DATA_OUTPUTS ${GAME_DIR}/Rysunki.dat)
 endif()
 
-# The default level set.
-file(GLOB LEVEL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/levels/*.txt)
-if(LEVEL_SOURCES AND EXISTS ${CMAKE_SOURCE_DIR}/tools/mkdata_levels.cpp)
-    add_custom_command(
-        OUTPUT ${GAME_DIR}/DANE/morvi.gra
-        COMMAND kajuta_mkdata levels ${GAME_DIR}/DANE/morvi.gra ${LEVEL_SOURCES}
-        DEPENDS kajuta_mkdata ${LEVEL_SOURCES}
-        COMMENT "Building the default level set")
-    list(APPEND GAME_DATA_OUTPUTS ${GAME_DIR}/DANE/morvi.gra)
-endif()
+# The level sets shipped with the game: the default one and the second, harder one. Each is
+# built from its own text source.
+foreach(LEVEL_SET morvi mistrz)
+    set(LEVEL_SOURCE ${CMAKE_SOURCE_DIR}/data/levels/${LEVEL_SET}.txt)
+    if(EXISTS ${LEVEL_SOURCE} AND EXISTS ${CMAKE_SOURCE_DIR}/tools/mkdata_levels.cpp)
+        add_custom_command(
+            OUTPUT ${GAME_DIR}/DANE/${LEVEL_SET}.gra
+            COMMAND kajuta_mkdata levels ${GAME_DIR}/DANE/${LEVEL_SET}.gra ${LEVEL_SOURCE}
+            DEPENDS kajuta_mkdata ${LEVEL_SOURCE}
+            COMMENT "Building the level set ${LEVEL_SET}")
+        list(APPEND GAME_DATA_OUTPUTS ${GAME_DIR}/DANE/${LEVEL_SET}.gra)
+    endif()
+endforeach()
 
 # The two title pictures.
 file(GLOB TITLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/title/*)

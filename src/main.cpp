@@ -59,6 +59,7 @@ Keys
 Files (in the game directory)
   Rysunki.dat              the tile pictures
   DANE/morvi.gra           the default level set, read at start
+  DANE/mistrz.gra          the second, harder level set ("Odczytaj", mistrz)
   DANE/NAME.gra            level sets written by the editor
   DANE/NAME.sav            saved games
   DANE/dane1.dat, dane2.dat  the title pictures

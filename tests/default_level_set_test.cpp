@@ -9,22 +9,24 @@ int countTiles(const CabinGrid& grid, TileCode tile) {
     return static_cast<int>(std::count(grid.bytes.begin(), grid.bytes.end(), tile));
 }
 
-TEST(DefaultLevelSet, TheBuiltFileHoldsTheCabinsOfItsTextSource) {
-    const std::string source =
-        readText(fs::path(KAJUTA_SOURCE_DIR) / "data" / "levels" / "morvi.txt");
-    const CabinTextResult parsed = parseCabinText(source);
-    ASSERT_FALSE(parsed.error.has_value()) << *parsed.error;
-    const Bytes file = readBytes(fs::path(KAJUTA_GAME_DIR) / "DANE" / "morvi.gra");
-    ASSERT_EQ(file.size(), 13u + 308u * parsed.cabins.size());
-    EXPECT_EQ(file[11], parsed.cabins.size());
-    for (std::size_t i = 0; i < parsed.cabins.size(); ++i) {
-        const CabinGrid& grid = parsed.cabins[i].grid;
-        EXPECT_TRUE(std::equal(grid.bytes.begin(), grid.bytes.end(),
-                               file.begin() + 13 + 308 * static_cast<long>(i)))
-            << parsed.cabins[i].name;
-        EXPECT_EQ(countTiles(grid, Start), 1) << parsed.cabins[i].name;
-        EXPECT_EQ(countTiles(grid, Source), 1) << parsed.cabins[i].name;
-        EXPECT_EQ(countTiles(grid, Exit), 1) << parsed.cabins[i].name;
+TEST(DefaultLevelSet, TheBuiltFilesHoldTheCabinsOfTheirTextSources) {
+    for (const std::string set : {"morvi", "mistrz"}) {
+        const std::string source =
+            readText(fs::path(KAJUTA_SOURCE_DIR) / "data" / "levels" / (set + ".txt"));
+        const CabinTextResult parsed = parseCabinText(source);
+        ASSERT_FALSE(parsed.error.has_value()) << set << ": " << *parsed.error;
+        const Bytes file = readBytes(fs::path(KAJUTA_GAME_DIR) / "DANE" / (set + ".gra"));
+        ASSERT_EQ(file.size(), 13u + 308u * parsed.cabins.size()) << set;
+        EXPECT_EQ(file[11], parsed.cabins.size()) << set;
+        for (std::size_t i = 0; i < parsed.cabins.size(); ++i) {
+            const CabinGrid& grid = parsed.cabins[i].grid;
+            EXPECT_TRUE(std::equal(grid.bytes.begin(), grid.bytes.end(),
+                                   file.begin() + 13 + 308 * static_cast<long>(i)))
+                << set << ": " << parsed.cabins[i].name;
+            EXPECT_EQ(countTiles(grid, Start), 1) << parsed.cabins[i].name;
+            EXPECT_EQ(countTiles(grid, Source), 1) << parsed.cabins[i].name;
+            EXPECT_EQ(countTiles(grid, Exit), 1) << parsed.cabins[i].name;
+        }
     }
 }
 

@@ -173,11 +173,16 @@ TEST_F(GameDirectoryTest, FilesAlreadyThereAreKeptAndOnlyMissingOnesAdded) {
         writeText(userDirectory / c.keptFile, "the user's own cabins");
         const RunResult run = playToMenuAndLeave({home.string(), "", ""});
         EXPECT_EQ(readText(userDirectory / c.keptFile), "the user's own cabins") << c.label;
-        int levelSets = 0;
+        int defaultSets = 0;
         for (const auto& entry : fs::recursive_directory_iterator(userDirectory)) {
-            levelSets += entry.path().extension() == ".gra" || entry.path().extension() == ".GRA";
+            const std::string name = entry.path().filename().string();
+            defaultSets += name == "morvi.gra" || name == "MORVI.GRA";
         }
-        EXPECT_EQ(levelSets, 1) << c.label << ": no second copy beside the kept one";
+        EXPECT_EQ(defaultSets, 1) << c.label << ": no second copy beside the kept one";
+        if (fs::exists(fs::path(KAJUTA_GAME_DIR) / "DANE" / "mistrz.gra")) {
+            EXPECT_TRUE(fs::exists(userDirectory / c.keptFile.substr(0, 5) / "mistrz.gra"))
+                << c.label << ": the second level set is added beside the kept one";
+        }
         if (fs::exists(fs::path(KAJUTA_GAME_DIR) / "Rysunki.dat")) {
             EXPECT_EQ(readBytes(userDirectory / "Rysunki.dat"),
                       readBytes(fs::path(KAJUTA_GAME_DIR) / "Rysunki.dat"))

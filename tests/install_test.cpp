@@ -42,7 +42,8 @@ TEST(Install, TheInstalledProgramRunsFromAnyDirectoryWithItsOwnFiles) {
     EXPECT_NE(readText(prefix / "share/applications/kajuta.desktop").find("Icon=kajuta"),
               std::string::npos);
     const fs::path game = KAJUTA_GAME_DIR;
-    for (const char* file : {"Rysunki.dat", "DANE/morvi.gra", "DANE/dane1.dat", "DANE/dane2.dat"}) {
+    for (const char* file :
+         {"Rysunki.dat", "DANE/morvi.gra", "DANE/mistrz.gra", "DANE/dane1.dat", "DANE/dane2.dat"}) {
         if (fs::exists(game / file)) {
             EXPECT_EQ(readBytes(prefix / "share/kajuta" / file), readBytes(game / file)) << file;
         }
@@ -74,6 +75,7 @@ TEST(Install, TheInstalledProgramRunsFromAnyDirectoryWithItsOwnFiles) {
     EXPECT_TRUE(anyColourBut(installed, 0)) << "the menu is drawn";
     EXPECT_TRUE(installed.rgb == readPng(root.path() / "built.png").rgb);
     EXPECT_TRUE(fs::exists(home / ".local/share/kajuta/DANE/morvi.gra"));
+    EXPECT_TRUE(fs::exists(home / ".local/share/kajuta/DANE/mistrz.gra"));
     EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written where it was started";
 }
 

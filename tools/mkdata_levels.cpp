@@ -1,5 +1,5 @@
-// levels OUT/morvi.gra SOURCE.txt...: the default level set, an open set of the cabins of
-// the sources in order, written by the game's own level-set writer.
+// levels OUT/NAME.gra SOURCE.txt...: a shipped level set, an open set of the cabins of the
+// sources in order, written by the game's own level-set writer.
 #include "mkdata_commands.h"
 
 #include "files/level_set.h"
@@ -46,7 +46,7 @@ void buildCabinList(const std::vector<TextCabin>& cabins) {
 
 int buildLevelSet(const Arguments& arguments) {
     if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: kajuta_mkdata levels OUT/morvi.gra SOURCE.txt...\n");
+        std::fprintf(stderr, "usage: kajuta_mkdata levels OUT/NAME.gra SOURCE.txt...\n");
         return 2;
     }
     std::vector<TextCabin> cabins;

@@ -201,9 +201,9 @@ bool fillWithDefaults(const std::string& from, std::string& problem) {
 } // namespace
 
 const std::vector<std::string>& defaultGameFiles() {
-    static const std::vector<std::string> files = {"Rysunki.dat", "DANE/morvi.gra",
-                                                   "DANE/dane1.dat", "DANE/dane2.dat",
-                                                   "DANE/dane1en.dat"};
+    static const std::vector<std::string> files = {"Rysunki.dat",     "DANE/morvi.gra",
+                                                   "DANE/mistrz.gra", "DANE/dane1.dat",
+                                                   "DANE/dane2.dat",  "DANE/dane1en.dat"};
     return files;
 }
 
