@@ -1,6 +1,7 @@
 // Costs of the mechanics of play: the attractor scan of every pass, a burning field of
 // explosives, a tick with ten shots in flight.
 #include "files/pictures.h"
+#include "game/screen_view.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
 #include "platform/session.h"
@@ -29,6 +30,7 @@ void beginPass(PlayState& state) {
 void BM_AttractorScanOpenBoard(benchmark::State& state) {
     startScreen();
     PlayState play;
+    play.view = &screenPlayView();
     play.playerX = 11;
     play.playerY = 7;
     for (auto _ : state) {
@@ -46,11 +48,12 @@ void BM_ChainThroughAFullField(benchmark::State& state) {
     int ticks = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        globals.PlayGrid.cells.bytes.fill(Explosive);
         PlayState play;
+        play.view = &screenPlayView();
+        play.playGrid.cells.bytes.fill(Explosive);
         play.playerX = 1;
         play.playerY = 1;
-        setCell(1, 1, Empty, globals.PlayGrid);
+        setCell(1, 1, Empty, play.playGrid);
         play.pendingBlasts.push_back({11, 7});
         state.ResumeTiming();
         while (!play.pendingBlasts.empty()) {
@@ -67,6 +70,7 @@ BENCHMARK(BM_ChainThroughAFullField);
 void BM_TickWithTenShots(benchmark::State& state) {
     startScreen();
     PlayState play;
+    play.view = &screenPlayView();
     play.playerX = 11;
     play.playerY = 7;
     for (auto _ : state) {

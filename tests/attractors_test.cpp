@@ -57,7 +57,7 @@ TEST_F(AttractorsTest, PullsTowardsTheNearestOpenAttractor) {
     for (const PullCase& c : cases) {
         SCOPED_TRACE(c.what);
         PlayState state = startPlay(c.rows);
-        const CabinGrid before = globals.PlayGrid.cells;
+        const CabinGrid before = state.playGrid.cells;
         const int startX = state.playerX;
         const int startY = state.playerY;
         const std::uint64_t clockBefore = clockMicros();
@@ -72,7 +72,7 @@ TEST_F(AttractorsTest, PullsTowardsTheNearestOpenAttractor) {
         }
         const int cellsPulled = std::abs(c.endX - startX) + std::abs(c.endY - startY);
         EXPECT_EQ(clockMicros() - clockBefore, 100000u * static_cast<unsigned>(cellsPulled));
-        EXPECT_EQ(globals.PlayGrid.cells, before);
+        EXPECT_EQ(state.playGrid.cells, before);
     }
 }
 
@@ -110,8 +110,8 @@ TEST_F(AttractorsTest, PieceInTheLineBlocksUntilItIsGone) {
     PlayState state = startPlay({"@.-.>"});
     scanAttractors(state);
     EXPECT_TRUE(state.mayMove);
-    setCell(3, 1, Empty, globals.PlayGrid);
-    setCell(3, 2, PipeH, globals.PlayGrid);
+    setCell(3, 1, Empty, state.playGrid);
+    setCell(3, 2, PipeH, state.playGrid);
     beginPass(state);
     scanAttractors(state);
     EXPECT_EQ(state.playerX, 4);

@@ -130,7 +130,7 @@ TEST_F(LoadingTest, KontynuujPlaysTheSavedBoardThenTheNextCabinsOfTheSet) {
     EXPECT_EQ(globals.CabinNumber, 3) << "the saved board was solved; cabin 3 was left";
     EXPECT_EQ(globals.Lives, 3);
     EXPECT_EQ(globals.NextBonusCabin, 5);
-    EXPECT_EQ(globals.PlayGrid.cells, cabinFromRows({"ES.", "", "o"}).cells);
+    EXPECT_EQ(screenPlayView().lastPlayGrid().cells, cabinFromRows({"ES.", "", "o"}).cells);
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {
             ASSERT_TRUE(cellIsBlack(x, y)) << "the play area is cleared after the game";
@@ -165,7 +165,8 @@ TEST_F(LoadingTest, OnlyTheFirstTenCharactersOfTheNameCount) {
     startWith("zestaw");
     play("\"abcdefghijkl\" Enter Right z", continueSavedGame);
     EXPECT_EQ(globals.MenuPromptText, "abcdefghij");
-    EXPECT_EQ(globals.PlayGrid.cells, cabinFromRows({".ES"}).cells) << "the saved board, solved";
+    EXPECT_EQ(screenPlayView().lastPlayGrid().cells, cabinFromRows({".ES"}).cells)
+        << "the saved board, solved";
     EXPECT_TRUE(keyPressed()) << "the key after KONIEC is left for the menu";
 }
 

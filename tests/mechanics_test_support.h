@@ -3,6 +3,7 @@
 // teleports and shots, with test pictures that tell every picture apart on the screen.
 
 #include "files/pictures.h"
+#include "game/screen_view.h"
 #include "model/cabin_text.h"
 #include "model/globals.h"
 #include "platform/clock.h"
@@ -95,25 +96,26 @@ inline CabinGrid gridFromRows(const std::vector<std::string>& rows) {
     return parsed.cabins.empty() ? CabinGrid{} : parsed.cabins.front().grid;
 }
 
-// Puts the cabin into PlayGrid the way set-up does: the last Start cell gives the player
+// Puts the cabin into the play grid the way set-up does: the last Start cell gives the player
 // and every Start becomes Empty; the tiles are drawn, then the figure; teleports numbered.
 // Without a Start no figure is drawn and the test places the player itself.
 inline PlayState startPlay(const std::vector<std::string>& rows) {
-    globals.PlayGrid.cells = gridFromRows(rows);
     PlayState state;
+    state.view = &screenPlayView();
+    state.playGrid.cells = gridFromRows(rows);
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {
-            if (getCell(x, y, globals.PlayGrid) == Start) {
+            if (getCell(x, y, state.playGrid) == Start) {
                 state.playerX = static_cast<std::uint8_t>(x);
                 state.playerY = static_cast<std::uint8_t>(y);
                 state.hasStart = true;
-                setCell(x, y, Empty, globals.PlayGrid);
+                setCell(x, y, Empty, state.playGrid);
             }
         }
     }
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {
-            const TileCode tile = getCell(x, y, globals.PlayGrid);
+            const TileCode tile = getCell(x, y, state.playGrid);
             if (tile >= 1 && tile <= HighestTile) {
                 putPicture(cellLeft(x), cellTop(y), Pictures[tile], 0);
             }
@@ -122,7 +124,7 @@ inline PlayState startPlay(const std::vector<std::string>& rows) {
     if (state.hasStart) {
         putPicture(cellLeft(state.playerX), cellTop(state.playerY), Pictures[Picture::Player], 1);
     }
-    buildTeleportTable();
+    buildTeleportTable(state);
     return state;
 }
 

@@ -34,7 +34,7 @@ TEST_F(MovesTest, PieceIsPushedOneCellAndThePlayerFollows) {
         PlayState state =
             setUpPlay(cabinFromRows({std::string("@") + piece + "."}), false, screenPlayView());
         press(state, "Right");
-        EXPECT_EQ(playRows()[0].substr(0, 3), std::string("..") + piece) << piece;
+        EXPECT_EQ(playRows(state)[0].substr(0, 3), std::string("..") + piece) << piece;
         EXPECT_EQ(state.playerX, 2) << piece;
         EXPECT_TRUE(cellShows(2, 1, Picture::Blank, true)) << piece;
         EXPECT_TRUE(cellShows(3, 1, *tileFromCharacter(piece))) << piece;
@@ -47,7 +47,7 @@ TEST_F(MovesTest, PieceIsNotPushedOntoAnythingButAnEmptyCell) {
         PlayState state =
             setUpPlay(cabinFromRows({std::string("@X") + beyond}), false, screenPlayView());
         press(state, "Right");
-        EXPECT_EQ(playRows()[0].substr(0, 3), std::string(".X") + beyond) << beyond;
+        EXPECT_EQ(playRows(state)[0].substr(0, 3), std::string(".X") + beyond) << beyond;
         EXPECT_EQ(state.playerX, 1) << beyond;
     }
 }
@@ -62,14 +62,15 @@ TEST_F(MovesTest, PieceIsNotPushedOutOfTheGrid) {
     press(state, "Up Right");
     EXPECT_EQ(state.playerX, 21);
     EXPECT_EQ(state.playerY, 1);
-    EXPECT_EQ(playRows()[0].substr(20), ".X");
+    EXPECT_EQ(playRows(state)[0].substr(20), ".X");
     rows[0] = "";
     rows[1] = "";
     PlayState lower = setUpPlay(cabinFromRows(rows), false, screenPlayView());
     press(lower, "Down Down");
     EXPECT_EQ(lower.playerX, 2);
     EXPECT_EQ(lower.playerY, 13);
-    EXPECT_EQ(playRows()[13].substr(0, 2), ".|") << "pushed down to the last row, then no further";
+    EXPECT_EQ(playRows(lower)[13].substr(0, 2), ".|")
+        << "pushed down to the last row, then no further";
 }
 
 TEST_F(MovesTest, StepsIntoWallsAndAttractorsAreRefused) {
@@ -78,7 +79,7 @@ TEST_F(MovesTest, StepsIntoWallsAndAttractorsAreRefused) {
                                     screenPlayView());
         press(state, "Up Up");
         EXPECT_EQ(state.playerY, 2) << tile;
-        EXPECT_EQ(playRows()[0][1], tile);
+        EXPECT_EQ(playRows(state)[0][1], tile);
     }
 }
 
@@ -93,7 +94,7 @@ TEST_F(MovesTest, PlayerWalksOntoTeleportExitAndSourceAndTheyStay) {
             setUpPlay(cabinFromRows({std::string("@") + c.tile}), false, screenPlayView());
         press(state, "Right");
         EXPECT_EQ(state.playerX, 2) << c.tile;
-        EXPECT_EQ(getCell(2, 1, globals.PlayGrid), c.code) << c.tile;
+        EXPECT_EQ(getCell(2, 1, state.playGrid), c.code) << c.tile;
     }
     // Drawn over its picture with exclusive-or (the Exit is redrawn by the exit test).
     PlayState state = setUpPlay(cabinFromRows({"@S"}), false, screenPlayView());
@@ -104,16 +105,16 @@ TEST_F(MovesTest, PlayerWalksOntoTeleportExitAndSourceAndTheyStay) {
 TEST_F(MovesTest, TwoPiecesInARowAreNotPushed) {
     PlayState state = setUpPlay(cabinFromRows({"", "@-A."}), false, screenPlayView());
     press(state, "Right");
-    EXPECT_EQ(playRows()[1].substr(0, 4), ".-A.");
+    EXPECT_EQ(playRows(state)[1].substr(0, 4), ".-A.");
     EXPECT_EQ(state.playerX, 1);
 }
 
 TEST_F(MovesTest, StartBehindAPieceCountsAsFree) {
-    Cabin grid = cabinFromRows({"..X@"});
-    EXPECT_TRUE(tryMove(3, 1, 4, 1, grid, nullptr));
-    EXPECT_EQ(gridRows(grid)[0].substr(0, 4), "...X");
-    Cabin beyondBoard = cabinFromRows({"X"});
-    EXPECT_FALSE(tryMove(1, 1, 0, 1, beyondBoard, nullptr));
+    PlayState state = playStateOn(cabinFromRows({"..X@"}));
+    EXPECT_TRUE(tryMove(3, 1, 4, 1, state));
+    EXPECT_EQ(gridRows(state.playGrid)[0].substr(0, 4), "...X");
+    PlayState beyondBoard = playStateOn(cabinFromRows({"X"}));
+    EXPECT_FALSE(tryMove(1, 1, 0, 1, beyondBoard));
 }
 
 TEST_F(MovesTest, VialIsCollectedCountedAndShownInThePanel) {
@@ -125,7 +126,7 @@ TEST_F(MovesTest, VialIsCollectedCountedAndShownInThePanel) {
         press(state, "Right");
         EXPECT_EQ(globals.VialsCollected, 1);
         EXPECT_EQ(state.playerX, 2);
-        EXPECT_EQ(playRows()[0].substr(0, 3), "..o");
+        EXPECT_EQ(playRows(state)[0].substr(0, 3), "..o");
         EXPECT_TRUE(cellShows(2, 1, Picture::Blank, true));
         auto panelChanged = [&before] {
             for (int y = 360; y <= 390; ++y) {
@@ -147,10 +148,10 @@ TEST_F(MovesTest, VialIsCollectedCountedAndShownInThePanel) {
 }
 
 TEST_F(MovesTest, VialCountWrapsAfter255) {
-    Cabin grid = cabinFromRows({"o"});
-    globals.VialsCollected = 255;
-    EXPECT_TRUE(tryMove(1, 1, 2, 1, grid, nullptr));
-    EXPECT_EQ(globals.VialsCollected, 0);
+    PlayState state = playStateOn(cabinFromRows({"o"}));
+    state.vialsCollected = 255;
+    EXPECT_TRUE(tryMove(1, 1, 2, 1, state));
+    EXPECT_EQ(state.vialsCollected, 0);
 }
 
 TEST_F(MovesTest, HeldPlayerPushesAndCollectsWithoutMoving) {
@@ -159,9 +160,9 @@ TEST_F(MovesTest, HeldPlayerPushesAndCollectsWithoutMoving) {
     press(state, "Up Down Left");
     EXPECT_EQ(state.playerX, 2);
     EXPECT_EQ(state.playerY, 2);
-    EXPECT_EQ(gridRows(globals.PlayGrid)[0].substr(0, 3), "...");
-    EXPECT_EQ(gridRows(globals.PlayGrid)[2].substr(0, 3), "...");
-    EXPECT_EQ(gridRows(globals.PlayGrid)[3].substr(0, 3), ".-.");
+    EXPECT_EQ(gridRows(state.playGrid)[0].substr(0, 3), "...");
+    EXPECT_EQ(gridRows(state.playGrid)[2].substr(0, 3), "...");
+    EXPECT_EQ(gridRows(state.playGrid)[3].substr(0, 3), ".-.");
     EXPECT_EQ(globals.VialsCollected, 1);
     EXPECT_TRUE(cellShows(2, 2, Picture::Player));
 }

@@ -112,7 +112,7 @@ TEST_F(PipeTest, ExitOpensAtTheKeyThatCompletesBothConditions) {
     press(broken, "x");
     EXPECT_TRUE(cellShows(3, 2, Picture::ExitOpen));
     press(broken, "Down");
-    EXPECT_EQ(playRows()[1].substr(0, 3), "S.E");
+    EXPECT_EQ(playRows(broken)[1].substr(0, 3), "S.E");
     EXPECT_FALSE(broken.connected);
     EXPECT_TRUE(cellShows(3, 2, Picture::ExitClosed));
 }
@@ -125,7 +125,7 @@ TEST_F(PipeTest, BlastBreakingThePipeLeavesTheExitOpenUntilTheNextKey) {
     EXPECT_TRUE(state.connected);
     EXPECT_TRUE(cellShows(6, 3, Picture::ExitOpen));
     idle(state, 200);
-    EXPECT_EQ(playRows()[2].substr(0, 6), "...S.E");
+    EXPECT_EQ(playRows(state)[2].substr(0, 6), "...S.E");
     EXPECT_TRUE(state.connected);
     EXPECT_TRUE(cellShows(6, 3, Picture::ExitOpen));
     press(state, "x");

@@ -45,8 +45,16 @@ inline std::vector<std::string> gridRows(const Cabin& cabin) {
     return rows;
 }
 
-inline std::vector<std::string> playRows() {
-    return gridRows(globals.PlayGrid);
+inline std::vector<std::string> playRows(const PlayState& state) {
+    return gridRows(state.playGrid);
+}
+
+// A play state on the grid, before any set-up, that shows on the screen.
+inline PlayState playStateOn(const Cabin& grid) {
+    PlayState state;
+    state.view = &screenPlayView();
+    state.playGrid = grid;
+    return state;
 }
 
 // One pass per key of the script words.

@@ -17,7 +17,7 @@ TEST_F(PlayLoopTest, PlayerStartsOnTheLastStartCellAndEveryStartCellIsEmptied) {
     PlayState state = setUpPlay(cabin, false, screenPlayView());
     EXPECT_EQ(state.playerX, 8);
     EXPECT_EQ(state.playerY, 3);
-    for (const std::string& row : playRows()) {
+    for (const std::string& row : playRows(state)) {
         EXPECT_EQ(row.find('@'), std::string::npos) << row;
     }
     EXPECT_TRUE(cellShows(8, 3, Picture::Player));
@@ -59,7 +59,7 @@ TEST_F(PlayLoopTest, ExitStaysClosedUntilTheFirstKeyAndAnyKeyOpensIt) {
         EXPECT_TRUE(state.connected) << key;
         EXPECT_TRUE(cellShows(7, 1, Picture::ExitOpen)) << key;
         EXPECT_EQ(state.playerX, 1) << key;
-        EXPECT_EQ(playRows()[0].substr(0, 7), ".....SE")
+        EXPECT_EQ(playRows(state)[0].substr(0, 7), ".....SE")
             << key << ": the upper-case letters fire nothing";
     }
 }
@@ -126,7 +126,7 @@ TEST_F(PlayLoopTest, StandingOnAClosedExitGoesOnUntilTheConditionsHold) {
     EXPECT_TRUE(cellShows(2, 1, Picture::ExitClosed));
     press(state, "Down");
     EXPECT_EQ(state.playerY, 1) << "held: the vial is collected without moving";
-    EXPECT_EQ(playRows()[1].substr(0, 3), "...");
+    EXPECT_EQ(playRows(state)[1].substr(0, 3), "...");
     EXPECT_TRUE(state.done);
     EXPECT_EQ(playResult(state), PlayResult::Solved);
 

@@ -127,7 +127,7 @@ TEST_F(RunGameTest, GivenUpCabinStartsAgainFromItsStoredState) {
     play("Right Backspace Esc");
     EXPECT_EQ(globals.Lives, 2);
     EXPECT_EQ(globals.VialsInCabin, 1) << "the vial is back on the replayed board";
-    EXPECT_EQ(getCell(2, 1, globals.PlayGrid), Vial);
+    EXPECT_EQ(getCell(2, 1, screenPlayView().lastPlayGrid()), Vial);
     EXPECT_EQ(globals.FirstCabin->cells, stored);
 }
 

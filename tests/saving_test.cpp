@@ -39,7 +39,7 @@ class SavingTest : public GameFilesTest {
 TEST_F(SavingTest, F9WithANewNameWritesTheGameAndPlayGoesOn) {
     PlayState state = setUpPlay(cabinFromRows({"@.o", "SE"}), false, screenPlayView());
     press(state, "Right");
-    const std::vector<std::string> before = playRows();
+    const std::vector<std::string> before = playRows(state);
     typeKeys(keys("\"gra1\" Enter"));
     press(state, "F9");
     EXPECT_FALSE(keyPressed());
@@ -51,7 +51,7 @@ TEST_F(SavingTest, F9WithANewNameWritesTheGameAndPlayGoesOn) {
     std::vector<std::string> expected = before;
     expected[0][1] = '@';
     EXPECT_EQ(savedRows("gra1.sav"), expected);
-    EXPECT_EQ(playRows(), before) << "the play grid is as it was";
+    EXPECT_EQ(playRows(state), before) << "the play grid is as it was";
     EXPECT_TRUE(stripCleared());
     EXPECT_EQ(getViewport(), Viewport{});
     press(state, "Right");
@@ -68,7 +68,7 @@ TEST_F(SavingTest, ExistingNameIsReplacedOnlyWhenTheAnswerIsT) {
         EXPECT_FALSE(keyPressed());
         EXPECT_EQ(readText("DANE/stary.sav"), "old contents") << answer;
         EXPECT_TRUE(stripCleared());
-        EXPECT_EQ(playRows()[0][0], '.');
+        EXPECT_EQ(playRows(state)[0][0], '.');
     }
     typeKeys(keys("\"stary\" Enter x T"));
     press(state, "F9");
@@ -82,7 +82,7 @@ TEST_F(SavingTest, SavedGridHoldsEverythingDoneSoFar) {
                                 screenPlayView());
     press(state, "Right Right Down Down Right Left Left Left s");
     idle(state, 200);
-    const std::vector<std::string> before = playRows();
+    const std::vector<std::string> before = playRows(state);
     EXPECT_EQ(before[0].substr(0, 5), "...-o");
     EXPECT_EQ(before[1].substr(0, 3), "...");
     EXPECT_EQ(globals.VialsCollected, 1);
@@ -103,7 +103,7 @@ TEST_F(SavingTest, TileUnderThePlayerComesBackAfterTheSave) {
         typeKeys(keys("\"" + name + "\" Enter"));
         press(state, "F9");
         EXPECT_EQ(savedRows(name + ".sav")[0].substr(0, 3), std::string(".@T")) << tile;
-        EXPECT_EQ(playRows()[0][1], tile) << tile;
+        EXPECT_EQ(playRows(state)[0][1], tile) << tile;
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(SavingTest, NameThatCannotBeUsedIsReportedAndNothingIsWritten) {
     press(state, "F9");
     EXPECT_FALSE(keyPressed()) << "the message box took its key";
     EXPECT_TRUE(directoryEntries("DANE").empty());
-    EXPECT_EQ(playRows()[0][0], '.');
+    EXPECT_EQ(playRows(state)[0][0], '.');
 }
 
 } // namespace

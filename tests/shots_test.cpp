@@ -107,7 +107,7 @@ TEST_F(ShotsTest, EveryOtherTileStopsAShotUnchanged) {
         PlayState state = startPlay({std::string("@") + tile, "", std::string("@.") + tile});
         // The last Start found is the player's: row 3. Row 1 keeps its Start as Empty.
         ASSERT_EQ(state.playerY, 3);
-        const CabinGrid grid = globals.PlayGrid.cells;
+        const CabinGrid grid = state.playGrid.cells;
         const Framebuffer before = framebuffer();
         fireShot(state, 1, 0);
         shotTick(state);
@@ -115,7 +115,7 @@ TEST_F(ShotsTest, EveryOtherTileStopsAShotUnchanged) {
         EXPECT_TRUE(dotShownAt(2, 3));
         shotTick(state);
         EXPECT_FALSE(state.shotSlots[0].active);
-        EXPECT_EQ(globals.PlayGrid.cells, grid);
+        EXPECT_EQ(state.playGrid.cells, grid);
         EXPECT_EQ(framebuffer(), before);
 
         placePlayer(state, 1, 1);
@@ -124,7 +124,7 @@ TEST_F(ShotsTest, EveryOtherTileStopsAShotUnchanged) {
         shotTick(state);
         EXPECT_FALSE(state.shotSlots[0].active);
         EXPECT_EQ(clockMicros(), clockBefore);
-        EXPECT_EQ(globals.PlayGrid.cells, grid);
+        EXPECT_EQ(state.playGrid.cells, grid);
         EXPECT_EQ(framebuffer(), before);
     }
 }
@@ -153,33 +153,33 @@ TEST_F(ShotsTest, ClearBlastCellSparesOnlyTheSurvivors) {
                                      AttractorRight, AttractorLeft, AttractorUp, AttractorDown};
     for (int code = 0; code <= 25; ++code) {
         SCOPED_TRACE("code " + std::to_string(code));
-        startPlay({});
-        setCell(8, 6, static_cast<TileCode>(code), globals.PlayGrid);
+        PlayState state = startPlay({});
+        setCell(8, 6, static_cast<TileCode>(code), state.playGrid);
         if (code >= 1 && code <= PictureCount) {
             putPicture(cellLeft(8), cellTop(6), Pictures[code], 0);
         }
         const CellPixels before = cellPixels(8, 6);
-        clearBlastCell(8, 6, globals.PlayGrid);
+        clearBlastCell(state, 8, 6);
         if (survivors.count(code) > 0) {
-            EXPECT_EQ(getCell(8, 6, globals.PlayGrid), code);
+            EXPECT_EQ(getCell(8, 6, state.playGrid), code);
             EXPECT_EQ(cellPixels(8, 6), before);
         } else {
-            EXPECT_EQ(getCell(8, 6, globals.PlayGrid), Empty);
+            EXPECT_EQ(getCell(8, 6, state.playGrid), Empty);
             EXPECT_EQ(cellPixels(8, 6), picturePixels(Picture::Blank));
         }
     }
 }
 
 TEST_F(ShotsTest, ClearBlastCellIgnoresCellsOffTheBoard) {
-    startPlay({"XXXXXXXXXXXXXXXXXXXXXX"});
-    const CabinGrid grid = globals.PlayGrid.cells;
+    PlayState state = startPlay({"XXXXXXXXXXXXXXXXXXXXXX"});
+    const CabinGrid grid = state.playGrid.cells;
     const Framebuffer before = framebuffer();
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{
              {0, 1}, {1, 0}, {0, 0}, {23, 1}, {22, 15}, {-1, -1}, {0, 15}, {23, 0}}) {
-        EXPECT_NO_THROW(clearBlastCell(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                                       globals.PlayGrid));
+        EXPECT_NO_THROW(
+            clearBlastCell(state, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)));
     }
-    EXPECT_EQ(globals.PlayGrid.cells, grid);
+    EXPECT_EQ(state.playGrid.cells, grid);
     EXPECT_EQ(framebuffer(), before);
 }
 
@@ -191,13 +191,13 @@ TEST_F(ShotsTest, DiagonalChainGoesOffTickByTick) {
     shotTick(state);
     shotTick(state); // k: the shot reaches (3, 1)
     EXPECT_EQ(state.pendingBlasts, cells({{3, 1}}));
-    EXPECT_EQ(getCell(3, 1, globals.PlayGrid), Explosive);
+    EXPECT_EQ(getCell(3, 1, state.playGrid), Explosive);
 
     shotTick(state); // k + 1
-    EXPECT_EQ(getCell(3, 1, globals.PlayGrid), Empty);
-    EXPECT_EQ(getCell(4, 2, globals.PlayGrid), Empty);
-    EXPECT_EQ(getCell(5, 1, globals.PlayGrid), Vial);
-    EXPECT_EQ(getCell(5, 3, globals.PlayGrid), Vial);
+    EXPECT_EQ(getCell(3, 1, state.playGrid), Empty);
+    EXPECT_EQ(getCell(4, 2, state.playGrid), Empty);
+    EXPECT_EQ(getCell(5, 1, state.playGrid), Vial);
+    EXPECT_EQ(getCell(5, 3, state.playGrid), Vial);
     EXPECT_EQ(state.pendingBlasts, cells({{4, 2}}));
     for (int x = 2; x <= 4; ++x) {
         for (int y = 1; y <= 2; ++y) {
@@ -207,8 +207,8 @@ TEST_F(ShotsTest, DiagonalChainGoesOffTickByTick) {
     EXPECT_EQ(cellPixels(5, 1), picturePixels(Vial));
 
     shotTick(state); // k + 2
-    EXPECT_EQ(getCell(5, 1, globals.PlayGrid), Empty);
-    EXPECT_EQ(getCell(5, 3, globals.PlayGrid), Empty);
+    EXPECT_EQ(getCell(5, 1, state.playGrid), Empty);
+    EXPECT_EQ(getCell(5, 3, state.playGrid), Empty);
     EXPECT_EQ(cellPixels(5, 3), picturePixels(Picture::Blank));
     EXPECT_TRUE(state.pendingBlasts.empty());
     EXPECT_EQ(cellPixels(1, 1), picturePixels(Picture::Player));
@@ -220,7 +220,7 @@ TEST_F(ShotsTest, BlastInACornerClearsTheFourCellsOnTheBoard) {
     shotTick(state);
     shotTick(state);
     shotTick(state);
-    EXPECT_EQ(globals.PlayGrid.cells, gridFromRows({"...o", "..oo", "oooo"}));
+    EXPECT_EQ(state.playGrid.cells, gridFromRows({"...o", "..oo", "oooo"}));
     EXPECT_TRUE(state.pendingBlasts.empty());
 }
 
@@ -233,7 +233,7 @@ TEST_F(ShotsTest, BlastSparesSurvivorsAndRedrawsThePlayer) {
     shotTick(state);
     EXPECT_EQ(state.pendingBlasts, cells({{3, 2}}));
     shotTick(state);
-    EXPECT_EQ(globals.PlayGrid.cells, gridFromRows({".#TE", "...S", ".><^"}));
+    EXPECT_EQ(state.playGrid.cells, gridFromRows({".#TE", "...S", ".><^"}));
     for (const auto& [x, y] :
          std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {4, 1}, {4, 2}, {2, 3}, {3, 3}, {4, 3}}) {
         for (int row = 0; row < 20; ++row) {
@@ -270,7 +270,7 @@ TEST_F(ShotsTest, BlastOverAPlayerOnATeleportLeavesItsPicture) {
     state.pendingBlasts = cells({{2, 1}});
     shotTick(state);
     EXPECT_EQ(cellPixels(1, 1), marked);
-    EXPECT_EQ(getCell(2, 1, globals.PlayGrid), Empty);
+    EXPECT_EQ(getCell(2, 1, state.playGrid), Empty);
 }
 
 // Two shots on one explosive record it twice; the explosives they set off are listed once.
@@ -282,7 +282,7 @@ TEST_F(ShotsTest, TwoShotsOnOneExplosive) {
     EXPECT_EQ(state.pendingBlasts, cells({{2, 1}, {2, 1}}));
     shotTick(state);
     EXPECT_EQ(state.pendingBlasts, cells({{3, 1}}));
-    EXPECT_EQ(globals.PlayGrid.cells, gridFromRows({}));
+    EXPECT_EQ(state.playGrid.cells, gridFromRows({}));
     shotTick(state);
     EXPECT_TRUE(state.pendingBlasts.empty());
 }
@@ -339,7 +339,7 @@ TEST_F(ShotsTest, LargeFieldBurnsRingByRing) {
                 if (explosive && distance == ticks) {
                     expected.insert({x, y});
                 }
-                EXPECT_EQ(getCell(x, y, globals.PlayGrid) == Empty, distance <= ticks || !explosive)
+                EXPECT_EQ(getCell(x, y, state.playGrid) == Empty, distance <= ticks || !explosive)
                     << "tick " << ticks << " cell " << x << "," << y;
             }
         }

@@ -17,27 +17,26 @@ struct Place {
     int x, y;
 };
 
-void expectTable(const std::vector<Place>& places) {
-    ASSERT_EQ(globals.TeleportCount, places.size());
-    ASSERT_EQ(globals.TeleportTable.size(), places.size());
+void expectTable(const PlayState& state, const std::vector<Place>& places) {
+    ASSERT_EQ(state.teleportTable.size(), places.size());
     for (std::size_t i = 0; i < places.size(); ++i) {
-        EXPECT_EQ(globals.TeleportTable[i].ordinal, i + 1);
-        EXPECT_EQ(globals.TeleportTable[i].x, places[i].x) << "entry " << i + 1;
-        EXPECT_EQ(globals.TeleportTable[i].y, places[i].y) << "entry " << i + 1;
+        EXPECT_EQ(state.teleportTable[i].ordinal, i + 1);
+        EXPECT_EQ(state.teleportTable[i].x, places[i].x) << "entry " << i + 1;
+        EXPECT_EQ(state.teleportTable[i].y, places[i].y) << "entry " << i + 1;
     }
 }
 
 // Column by column from the left, top to bottom within a column.
 TEST_F(TeleportsTest, TableIsNumberedInScanOrder) {
-    startPlay({".........T", "..T", "", "", "..T"});
-    expectTable({{3, 2}, {3, 5}, {10, 1}});
+    const PlayState state = startPlay({".........T", "..T", "", "", "..T"});
+    expectTable(state, {{3, 2}, {3, 5}, {10, 1}});
 }
 
 TEST_F(TeleportsTest, EmptyCabinHasAnEmptyTable) {
-    globals.TeleportTable.push_back({1, 4, 4}); // left over from an earlier cabin
-    globals.TeleportCount = 1;
-    startPlay({"@"});
-    expectTable({});
+    PlayState state = startPlay({"@"});
+    state.teleportTable.push_back({1, 4, 4}); // left over from an earlier build
+    buildTeleportTable(state);
+    expectTable(state, {});
 }
 
 // Every teleport of a crowded cabin gets an entry, in the same scan order.
@@ -53,7 +52,7 @@ TEST_F(TeleportsTest, TableTakesEveryTeleportOfAFullCabin) {
             }
         }
     }
-    expectTable(places);
+    expectTable(state, places);
     placePlayer(state, 22, 13);
     teleportJump(state);
     EXPECT_EQ(state.playerX, 22);
@@ -104,7 +103,7 @@ TEST_F(TeleportsTest, JumpOffATeleportDoesNothing) {
 // A teleport cell that became Empty (as after a save made there) keeps its entry.
 TEST_F(TeleportsTest, EntryOutlivesItsTile) {
     PlayState state = startPlay({"T.T"});
-    setCell(1, 1, Empty, globals.PlayGrid);
+    setCell(1, 1, Empty, state.playGrid);
     placePlayer(state, 1, 1);
     teleportJump(state);
     EXPECT_EQ(state.playerX, 3);

@@ -1,6 +1,5 @@
 #include "kajuta_tool_solver.h"
 
-#include "model/globals.h"
 #include "platform/clock.h"
 #include "platform/keyscript.h"
 #include "play/play_loop.h"
@@ -67,12 +66,12 @@ class StateCodec {
         }
         out[gridBytes_] = play.playerX;
         out[gridBytes_ + 1] = play.playerY;
-        out[gridBytes_ + 2] = globals.VialsCollected;
+        out[gridBytes_ + 2] = play.vialsCollected;
     }
 
-    // Puts a state into PlayGrid, the player's cell of `play` and VialsCollected.
+    // Puts a state into the play grid, the player's cell and the vials collected of `play`.
     void decode(const std::uint8_t* in, PlayState& play) const {
-        CabinGrid& grid = globals.PlayGrid.cells;
+        CabinGrid& grid = play.playGrid.cells;
         grid = setUp_;
         for (std::size_t i = 0; i < cells_.size(); ++i) {
             const std::uint8_t code =
@@ -81,7 +80,7 @@ class StateCodec {
         }
         play.playerX = in[gridBytes_];
         play.playerY = in[gridBytes_ + 1];
-        globals.VialsCollected = in[gridBytes_ + 2];
+        play.vialsCollected = in[gridBytes_ + 2];
     }
 
   private:
@@ -248,14 +247,13 @@ std::uint32_t estimate(const PlayState& play, std::uint32_t depth) {
     constexpr int VialWeight = 20;
     constexpr int PipeWeight = 20;
     constexpr int GuessWeight = 3;
-    const int vialsLeft = std::max(0, globals.VialsInCabin - globals.VialsCollected);
+    const int vialsLeft = std::max(0, play.vialsInCabin - play.vialsCollected);
     int nearest = distance(play.playerX, play.playerY, play.exitX, play.exitY);
     if (vialsLeft > 0) {
         nearest = BoardColumns + BoardRows;
         for (int x = 1; x <= BoardColumns; ++x) {
             for (int y = 1; y <= BoardRows; ++y) {
-                if (globals.PlayGrid.cells.bytes[static_cast<std::size_t>(gridOffset(x, y))] ==
-                    Vial) {
+                if (play.playGrid.cells.bytes[static_cast<std::size_t>(gridOffset(x, y))] == Vial) {
                     nearest = std::min(nearest, distance(play.playerX, play.playerY, x, y));
                 }
             }
@@ -341,16 +339,16 @@ SolveResult search(const Cabin& cabin, const SolveLimits& limits, StateGraph* gr
     }
     result.setUpSettleMicros = clockMicros() - setUpClock;
 
-    const StateCodec codec(globals.PlayGrid.cells);
+    const StateCodec codec(start.playGrid.cells);
     StateStore store(codec.stateBytes());
     std::vector<std::uint8_t> packed(codec.stateBytes());
-    codec.encode(globals.PlayGrid.cells, start, packed.data());
+    codec.encode(start.playGrid.cells, start, packed.data());
     store.insert(packed.data());
     std::vector<Node> nodes{Node{}};
     Frontier frontier(limits.bestFirst);
     frontier.push(0, 0);
 
-    const std::vector<std::uint8_t> keys = usefulKeys(globals.PlayGrid.cells);
+    const std::vector<std::uint8_t> keys = usefulKeys(start.playGrid.cells);
     PlayState fresh = start;
     fresh.passCounter = PassBeforeTick;
     fresh.tickArmed = true;
@@ -391,7 +389,7 @@ SolveResult search(const Cabin& cabin, const SolveLimits& limits, StateGraph* gr
             if (effect == KeyEffect::Ended) {
                 continue;
             }
-            codec.encode(globals.PlayGrid.cells, play, packed.data());
+            codec.encode(play.playGrid.cells, play, packed.data());
             const auto [index, added] = store.insert(packed.data());
             if (graph) {
                 graph->moves.push_back(index);

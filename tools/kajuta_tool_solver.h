@@ -44,8 +44,9 @@ struct SolveResult {
 // The keys the search tries, in this order.
 const std::vector<KeyPress>& searchKeys();
 
-// Searches for a shortest key sequence that solves the cabin. Needs the picture bank
-// loaded (play draws). Leaves the game's play globals in an unspecified state.
+// Searches for a shortest key sequence that solves the cabin. Plays through a view that
+// draws nothing: needs neither the picture bank nor a screen, and changes no global but
+// the virtual clock.
 SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits);
 
 // Every move of a breadth-first search that went on past the first solution. States are

@@ -6,6 +6,7 @@
 // on a teleport, 24 the open exit. Pictures[0] is unused.
 
 #include "model/cabin.h"
+#include "model/picture_numbers.h"
 #include "platform/graphics.h"
 
 #include <array>
@@ -13,20 +14,8 @@
 
 namespace kajuta {
 
-constexpr int PictureCount = 24;
 constexpr int PictureRecordSize = 246;
 constexpr int PictureSide = 20; // pixels across and down
-
-namespace Picture {
-constexpr int Wall = 1;
-constexpr int Teleport = 12;
-constexpr int ExitClosed = 13;
-constexpr int Player = 15;
-constexpr int Blank = 21;
-constexpr int Cursor = 22;
-constexpr int PlayerOnTeleport = 23;
-constexpr int ExitOpen = 24;
-} // namespace Picture
 
 extern std::array<PictureBlock, PictureCount + 1> Pictures;
 

@@ -1,20 +1,31 @@
 #pragma once
 // Play on the game's screen: the view that draws what play reports with the game's own
-// drawing routines, and saves through the game's F9 dialog.
+// drawing routines, keeps the status panel's vials, and saves through the game's F9 dialog.
 
+#include "play/play_state.h"
 #include "play/play_view.h"
 
 namespace kajuta {
 
 class ScreenPlayView : public PlayView {
   public:
-    void statusChanged(std::uint8_t vialsCollected, std::uint16_t vialsInCabin) override;
+    void cabinShown(const Cabin& grid) override;
+    void cellPicture(int x, int y, int picture, DrawMode mode) override;
+    void shotDot(int x, int y, bool shown) override;
+    void statusChanged(const PlayState& state) override;
     void boardWiped() override;
     void saveRequested(const Cabin& grid) override;
     void keyHelpRequested() override;
+    void playEnded(const PlayState& state) override;
+
+    // The play grid as the cabin played last left it (for the tests of the game).
+    const Cabin& lastPlayGrid() const { return lastPlayGrid_; }
+
+  private:
+    Cabin lastPlayGrid_;
 };
 
 // The one screen view, for the game, the editor's test play and the tests.
-PlayView& screenPlayView();
+ScreenPlayView& screenPlayView();
 
 } // namespace kajuta

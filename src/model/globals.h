@@ -10,12 +10,6 @@
 
 namespace kajuta {
 
-struct TeleportEntry {
-    std::uint16_t ordinal = 0;
-    std::uint8_t x = 0;
-    std::uint8_t y = 0;
-};
-
 struct GameGlobals {
     // The cabin list.
     Cabin* FirstCabin = nullptr;
@@ -32,12 +26,9 @@ struct GameGlobals {
     std::string LevelSetName;
     std::uint8_t ReservedByte = 0;
 
-    // Play.
-    Cabin PlayGrid;
+    // The vials the status panel shows: those of the cabin played last.
     std::uint16_t VialsInCabin = 0;
     std::uint8_t VialsCollected = 0;
-    std::vector<TeleportEntry> TeleportTable; // entry i has ordinal i + 1
-    std::uint16_t TeleportCount = 0;
 
     // The main menu.
     std::int16_t MenuCursorY = 0;

@@ -1,8 +1,7 @@
 #include "play/attractors.h"
 
-#include "files/pictures.h"
 #include "model/cabin.h"
-#include "model/globals.h"
+#include "model/picture_numbers.h"
 #include "platform/clock.h"
 
 namespace kajuta {
@@ -41,11 +40,11 @@ void holdPlayer(PlayState& state) {
 // picture: the figure over it may be the player-on-teleport picture of a jump that no pass
 // has marked yet, and erasing that by exclusive-or would leave a ruined picture for good.
 void takeFigureOff(const PlayState& state) {
-    if (getCell(state.playerX, state.playerY, globals.PlayGrid) == Teleport) {
-        drawCellPicture(state.playerX, state.playerY, Picture::Teleport, 0);
+    if (getCell(state.playerX, state.playerY, state.playGrid) == Teleport) {
+        state.view->cellPicture(state.playerX, state.playerY, Picture::Teleport, DrawMode::Copy);
         return;
     }
-    drawCellPicture(state.playerX, state.playerY, Picture::Player, 1);
+    state.view->cellPicture(state.playerX, state.playerY, Picture::Player, DrawMode::Xor);
 }
 
 // Moves the player cell by cell towards an attractor `distance` cells away.
@@ -56,7 +55,7 @@ void pull(PlayState& state, const ScanLine& line, int distance) {
         takeFigureOff(state);
         state.playerX = static_cast<std::uint8_t>(state.playerX + line.stepX);
         state.playerY = static_cast<std::uint8_t>(state.playerY + line.stepY);
-        drawCellPicture(state.playerX, state.playerY, Picture::Player, 0);
+        state.view->cellPicture(state.playerX, state.playerY, Picture::Player, DrawMode::Copy);
     }
 }
 
@@ -70,7 +69,7 @@ bool lookAlong(PlayState& state, const ScanLine& line, int distance) {
     if (!onBoard(x, y)) {
         return false;
     }
-    const TileCode tile = getCell(x, y, globals.PlayGrid);
+    const TileCode tile = getCell(x, y, state.playGrid);
     if (tile == line.attractor) {
         pull(state, line, distance);
         return true;

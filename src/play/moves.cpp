@@ -1,7 +1,6 @@
 #include "play/moves.h"
 
-#include "files/pictures.h"
-#include "model/globals.h"
+#include "model/picture_numbers.h"
 
 namespace kajuta {
 
@@ -16,13 +15,11 @@ bool pushable(TileCode tile) {
     return tile >= PipeH && tile <= BlockB;
 }
 
-void collectVial(int x, int y, Cabin& grid, PlayView* statusView) {
-    setCell(x, y, Empty, grid);
-    drawCellPicture(x, y, Picture::Blank, 0);
-    ++globals.VialsCollected;
-    if (statusView != nullptr) {
-        statusView->statusChanged(globals.VialsCollected, globals.VialsInCabin);
-    }
+void collectVial(PlayState& state, int x, int y) {
+    setCell(x, y, Empty, state.playGrid);
+    state.view->cellPicture(x, y, Picture::Blank, DrawMode::Copy);
+    ++state.vialsCollected;
+    state.view->statusChanged(state);
 }
 
 struct Arrow {
@@ -41,7 +38,8 @@ constexpr Arrow Arrows[] = {
 } // namespace
 
 bool tryMove(std::int16_t targetX, std::int16_t targetY, std::int16_t beyondX, std::int16_t beyondY,
-             Cabin& grid, PlayView* statusView) {
+             PlayState& state) {
+    Cabin& grid = state.playGrid;
     const TileCode target = getCell(targetX, targetY, grid);
     const bool beyondOnBoard = onBoard(beyondX, beyondY);
     TileCode beyond = beyondOnBoard ? getCell(beyondX, beyondY, grid) : TileCode{Wall};
@@ -49,7 +47,7 @@ bool tryMove(std::int16_t targetX, std::int16_t targetY, std::int16_t beyondX, s
         return false;
     }
     if (target == Vial) {
-        collectVial(targetX, targetY, grid, statusView);
+        collectVial(state, targetX, targetY);
         return true;
     }
     if (beyond == Start) {
@@ -61,8 +59,8 @@ bool tryMove(std::int16_t targetX, std::int16_t targetY, std::int16_t beyondX, s
     if (!beyondOnBoard || beyond != Empty) {
         return false;
     }
-    drawCellPicture(targetX, targetY, Picture::Blank, 0);
-    drawCellPicture(beyondX, beyondY, target, 0);
+    state.view->cellPicture(targetX, targetY, Picture::Blank, DrawMode::Copy);
+    state.view->cellPicture(beyondX, beyondY, target, DrawMode::Copy);
     setCell(targetX, targetY, Empty, grid);
     setCell(beyondX, beyondY, target, grid);
     return true;
@@ -81,15 +79,14 @@ void stepPlayer(PlayState& state, std::uint8_t arrowScanCode) {
         const bool allowed =
             tryMove(static_cast<std::int16_t>(targetX), static_cast<std::int16_t>(targetY),
                     static_cast<std::int16_t>(targetX + arrow.stepX),
-                    static_cast<std::int16_t>(targetY + arrow.stepY), globals.PlayGrid,
-                    state.updateStatus ? state.view : nullptr);
+                    static_cast<std::int16_t>(targetY + arrow.stepY), state);
         if (!allowed || !state.mayMove) {
             return;
         }
-        drawCellPicture(state.playerX, state.playerY, Picture::Player, 1);
+        state.view->cellPicture(state.playerX, state.playerY, Picture::Player, DrawMode::Xor);
         state.playerX = static_cast<std::uint8_t>(targetX);
         state.playerY = static_cast<std::uint8_t>(targetY);
-        drawCellPicture(state.playerX, state.playerY, Picture::Player, 1);
+        state.view->cellPicture(state.playerX, state.playerY, Picture::Player, DrawMode::Xor);
         return;
     }
 }

@@ -3,17 +3,15 @@
 
 #include "model/cabin.h"
 #include "play/play_state.h"
-#include "play/play_view.h"
 
 #include <cstdint>
 
 namespace kajuta {
 
 // What the target cell of a step allows: collects a vial, pushes a piece one cell on when
-// the cell beyond is free. True when the step may go ahead. A vial collected is reported to
-// statusView when there is one.
+// the cell beyond is free, in the play grid. True when the step may go ahead.
 bool tryMove(std::int16_t targetX, std::int16_t targetY, std::int16_t beyondX, std::int16_t beyondY,
-             Cabin& grid, PlayView* statusView);
+             PlayState& state);
 // A step for an arrow key (scan code Up, Down, Left or Right).
 void stepPlayer(PlayState& state, std::uint8_t arrowScanCode);
 

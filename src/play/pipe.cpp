@@ -1,7 +1,6 @@
 #include "play/pipe.h"
 
-#include "files/pictures.h"
-#include "model/globals.h"
+#include "model/picture_numbers.h"
 
 #include <optional>
 
@@ -89,14 +88,14 @@ std::optional<Direction> turn(Direction moving, TileCode tile) {
 
 // Follows the pipe leaving the Source in one direction; true when it reaches an Exit. A trace
 // enters every piece through one of its ends, so it never passes a cell twice.
-bool traceReachesExit(int x, int y, Direction direction) {
+bool traceReachesExit(const Cabin& grid, int x, int y, Direction direction) {
     for (int cells = 0; cells < GridBytes; ++cells) {
         x += stepX(direction);
         y += stepY(direction);
         if (!onBoard(x, y)) {
             return false;
         }
-        const TileCode tile = getCell(x, y, globals.PlayGrid);
+        const TileCode tile = getCell(x, y, grid);
         if (tile == Exit) {
             return true;
         }
@@ -116,14 +115,14 @@ void tracePipe(PlayState& state) {
         return;
     }
     for (Direction start : TraceStarts) {
-        if (traceReachesExit(state.sourceX, state.sourceY, start)) {
+        if (traceReachesExit(state.playGrid, state.sourceX, state.sourceY, start)) {
             state.connected = true;
         }
     }
 }
 
 void exitTest(PlayState& state) {
-    if (globals.VialsCollected == globals.VialsInCabin) {
+    if (state.vialsCollected == state.vialsInCabin) {
         state.allVials = true;
     }
     if (!state.hasExit) {
@@ -133,7 +132,8 @@ void exitTest(PlayState& state) {
         state.onExit = true;
     }
     const bool open = state.allVials && state.connected;
-    drawCellPicture(state.exitX, state.exitY, open ? Picture::ExitOpen : Picture::ExitClosed, 0);
+    state.view->cellPicture(state.exitX, state.exitY,
+                            open ? Picture::ExitOpen : Picture::ExitClosed, DrawMode::Copy);
     if (state.connected && state.allVials && state.onExit) {
         state.done = true;
     }

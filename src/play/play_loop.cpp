@@ -1,7 +1,7 @@
 #include "play/play_loop.h"
 
-#include "files/pictures.h"
 #include "model/globals.h"
+#include "model/picture_numbers.h"
 #include "platform/clock.h"
 #include "platform/play_keys.h"
 #include "play/attractors.h"
@@ -29,11 +29,11 @@ struct CellPosition {
 };
 
 // The last cell holding `tile`, scanning columns 1..22 and, within each, rows 1..14.
-std::optional<CellPosition> lastCellHolding(TileCode tile) {
+std::optional<CellPosition> lastCellHolding(const Cabin& grid, TileCode tile) {
     std::optional<CellPosition> found;
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {
-            if (getCell(x, y, globals.PlayGrid) == tile) {
+            if (getCell(x, y, grid) == tile) {
                 found = CellPosition{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
             }
         }
@@ -41,9 +41,9 @@ std::optional<CellPosition> lastCellHolding(TileCode tile) {
     return found;
 }
 
-std::uint16_t countVials() {
+std::uint16_t countVials(const Cabin& grid) {
     std::uint16_t count = 0;
-    for (TileCode tile : globals.PlayGrid.cells.bytes) {
+    for (TileCode tile : grid.cells.bytes) {
         if (tile == Vial) {
             ++count;
         }
@@ -53,14 +53,14 @@ std::uint16_t countVials() {
 
 // The player begins on the last Start cell found; every Start cell becomes Empty.
 void placePlayer(PlayState& state) {
-    const std::optional<CellPosition> start = lastCellHolding(Start);
+    const std::optional<CellPosition> start = lastCellHolding(state.playGrid, Start);
     state.hasStart = start.has_value();
     if (!start) {
         return;
     }
     state.playerX = start->x;
     state.playerY = start->y;
-    for (TileCode& tile : globals.PlayGrid.cells.bytes) {
+    for (TileCode& tile : state.playGrid.cells.bytes) {
         if (tile == Start) {
             tile = Empty;
         }
@@ -68,12 +68,12 @@ void placePlayer(PlayState& state) {
 }
 
 void findSourceAndExit(PlayState& state) {
-    if (const std::optional<CellPosition> source = lastCellHolding(Source)) {
+    if (const std::optional<CellPosition> source = lastCellHolding(state.playGrid, Source)) {
         state.hasSource = true;
         state.sourceX = source->x;
         state.sourceY = source->y;
     }
-    if (const std::optional<CellPosition> exit = lastCellHolding(Exit)) {
+    if (const std::optional<CellPosition> exit = lastCellHolding(state.playGrid, Exit)) {
         state.hasExit = true;
         state.exitX = exit->x;
         state.exitY = exit->y;
@@ -166,22 +166,19 @@ void handleKey(PlayState& state, const KeyPress& key) {
 } // namespace
 
 PlayState setUpPlay(const Cabin& cabin, bool updateStatus, PlayView& view) {
-    globals.PlayGrid.cells = cabin.cells;
     PlayState state;
+    state.playGrid.cells = cabin.cells;
     state.updateStatus = updateStatus;
     state.view = &view;
-    globals.VialsCollected = 0;
-    globals.VialsInCabin = countVials();
+    state.vialsInCabin = countVials(state.playGrid);
     placePlayer(state);
     findSourceAndExit(state);
-    buildTeleportTable();
-    drawCabin(globals.PlayGrid);
+    buildTeleportTable(state);
+    view.cabinShown(state.playGrid);
     if (state.hasStart) {
-        drawCellPicture(state.playerX, state.playerY, Picture::Player, 1);
+        view.cellPicture(state.playerX, state.playerY, Picture::Player, DrawMode::Xor);
     }
-    if (updateStatus) {
-        view.statusChanged(globals.VialsCollected, globals.VialsInCabin);
-    }
+    view.statusChanged(state);
     // A cabin without a Start cannot be entered: play ends before its first pass.
     state.done = !state.hasStart;
     return state;
@@ -240,6 +237,7 @@ std::uint8_t playCabin(const Cabin& cabin, bool updateStatus, PlayView& view) {
         }
         endPass(state, key);
     }
+    view.playEnded(state);
     return playResult(state);
 }
 

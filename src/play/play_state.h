@@ -1,6 +1,8 @@
 #pragma once
-// The state of one playCabin call, shared by the mechanics of play (one file each).
+// The state of one playCabin call, shared by the mechanics of play (one file each): all that
+// exists only while a cabin is played.
 
+#include "model/cabin.h"
 #include "platform/keyboard.h"
 #include "play/play_view.h"
 
@@ -32,7 +34,19 @@ struct BlastCell {
 
 constexpr int ShotSlotCount = 10;
 
+struct TeleportEntry {
+    std::uint16_t ordinal = 0;
+    std::uint8_t x = 0;
+    std::uint8_t y = 0;
+};
+
 struct PlayState {
+    // The cabin as it is being played: a copy, so no cabin of the list changes in play.
+    Cabin playGrid;
+    std::uint16_t vialsInCabin = 0;
+    std::uint8_t vialsCollected = 0;
+    // The teleports, column by column and top to bottom; entry i has ordinal i + 1.
+    std::vector<TeleportEntry> teleportTable;
     std::uint8_t playerX = 0, playerY = 0;
     std::uint8_t sourceX = 0, sourceY = 0;
     std::uint8_t exitX = 0, exitY = 0;

@@ -1,20 +1,30 @@
 #pragma once
 // What play shows and what it asks of the program that runs it. Play reports through this
-// view as things happen, in the order they happen; the game draws them on the screen, the
-// solver and the tools pass a view that does nothing.
+// view as things happen, in the order they happen, and draws nothing itself: the game draws
+// the reports on the screen, the solver and the tools pass a view that does nothing.
 
 #include "model/cabin.h"
 
-#include <cstdint>
-
 namespace kajuta {
+
+struct PlayState;
+
+// How a picture lands on a cell: by copying, or by exclusive-or with what the cell shows
+// (the player figure: drawn twice the same way, it is gone).
+enum class DrawMode { Copy, Xor };
 
 class PlayView {
   public:
     virtual ~PlayView() = default;
-    // The vials of the status panel changed: the set-up of a cabin that shows them, and
-    // every vial collected while they are shown (PlayState::updateStatus).
-    virtual void statusChanged(std::uint8_t vialsCollected, std::uint16_t vialsInCabin) = 0;
+    // The set-up shows the cabin: every cell holding a tile 1..20 gets its picture.
+    virtual void cabinShown(const Cabin& grid) = 0;
+    // Board cell (x, y) gets picture `picture` (1..24).
+    virtual void cellPicture(int x, int y, int picture, DrawMode mode) = 0;
+    // The dot of a shot at the centre of cell (x, y) appears or is erased.
+    virtual void shotDot(int x, int y, bool shown) = 0;
+    // The vials changed: at the set-up and at every vial collected. The panel shows them
+    // only while state.updateStatus.
+    virtual void statusChanged(const PlayState& state) = 0;
     // The player gave the cabin up: the board is wiped before play ends.
     virtual void boardWiped() = 0;
     // F9: the player asks to save the game. `grid` is the play grid with Start where the
@@ -22,15 +32,21 @@ class PlayView {
     virtual void saveRequested(const Cabin& grid) = 0;
     // F1: the player asks for the keys of play.
     virtual void keyHelpRequested() = 0;
+    // playCabin is over; `state` is the play as it ended.
+    virtual void playEnded(const PlayState& state) = 0;
 };
 
 // A view that shows nothing and saves nothing.
 class QuietPlayView : public PlayView {
   public:
-    void statusChanged(std::uint8_t, std::uint16_t) override {}
+    void cabinShown(const Cabin&) override {}
+    void cellPicture(int, int, int, DrawMode) override {}
+    void shotDot(int, int, bool) override {}
+    void statusChanged(const PlayState&) override {}
     void boardWiped() override {}
     void saveRequested(const Cabin&) override {}
     void keyHelpRequested() override {}
+    void playEnded(const PlayState&) override {}
 };
 
 } // namespace kajuta

@@ -1,9 +1,7 @@
 #include "play/shots.h"
 
-#include "files/pictures.h"
-#include "model/globals.h"
+#include "model/picture_numbers.h"
 #include "platform/clock.h"
-#include "platform/graphics.h"
 
 #include <array>
 
@@ -12,8 +10,6 @@ namespace kajuta {
 namespace {
 
 constexpr unsigned ShotStepMs = 20;
-constexpr int DotColour = 15;
-constexpr int ErasedDotColour = 0;
 
 bool survivesBlast(TileCode tile) {
     switch (tile) {
@@ -31,22 +27,11 @@ bool survivesBlast(TileCode tile) {
     }
 }
 
-// The 2 x 2 pixels at the centre of cell (x, y).
-void drawDot(int x, int y) {
-    drawRectangle(20 * x + 170, 20 * y + 10, 20 * x + 171, 20 * y + 11);
-}
-
+// A shot's dot is not erased from the player's cell: that would cut into the figure.
 void eraseDot(const PlayState& state, int x, int y) {
-    setColor(ErasedDotColour);
     if (x != state.playerX || y != state.playerY) {
-        drawDot(x, y);
+        state.view->shotDot(x, y, false);
     }
-    setColor(DotColour);
-}
-
-void showDot(int x, int y) {
-    setColor(DotColour);
-    drawDot(x, y);
 }
 
 bool withinBlast(const BlastCell& centre, int x, int y) {
@@ -56,7 +41,7 @@ bool withinBlast(const BlastCell& centre, int x, int y) {
 // True when one of the pending blasts clears the player's cell (and so draws over the figure).
 bool blastCoversPlayer(const PlayState& state) {
     if (!onBoard(state.playerX, state.playerY) ||
-        survivesBlast(getCell(state.playerX, state.playerY, globals.PlayGrid))) {
+        survivesBlast(getCell(state.playerX, state.playerY, state.playGrid))) {
         return false;
     }
     for (const BlastCell& centre : state.pendingBlasts) {
@@ -79,7 +64,7 @@ void findNextBlasts(PlayState& state) {
                 if ((dx == 0 && dy == 0) || !onBoard(x, y)) {
                     continue;
                 }
-                if (getCell(x, y, globals.PlayGrid) != Explosive || listed[gridOffset(x, y)]) {
+                if (getCell(x, y, state.playGrid) != Explosive || listed[gridOffset(x, y)]) {
                     continue;
                 }
                 listed[gridOffset(x, y)] = true;
@@ -90,12 +75,12 @@ void findNextBlasts(PlayState& state) {
     }
 }
 
-void clearPendingBlocks(const PlayState& state) {
+void clearPendingBlocks(PlayState& state) {
     for (const BlastCell& centre : state.pendingBlasts) {
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
-                clearBlastCell(static_cast<std::int16_t>(centre.x + dx),
-                               static_cast<std::int16_t>(centre.y + dy), globals.PlayGrid);
+                clearBlastCell(state, static_cast<std::int16_t>(centre.x + dx),
+                               static_cast<std::int16_t>(centre.y + dy));
             }
         }
     }
@@ -110,7 +95,7 @@ void runBlasts(PlayState& state) {
     clearPendingBlocks(state);
     state.pendingBlasts = state.nextBlasts;
     if (redrawPlayer) {
-        drawCellPicture(state.playerX, state.playerY, Picture::Player, 1);
+        state.view->cellPicture(state.playerX, state.playerY, Picture::Player, DrawMode::Xor);
     }
 }
 
@@ -124,7 +109,7 @@ void moveShot(PlayState& state, ShotSlot& shot) {
         shot.active = false;
         return;
     }
-    const TileCode tile = getCell(nx, ny, globals.PlayGrid);
+    const TileCode tile = getCell(nx, ny, state.playGrid);
     if (tile == Explosive) {
         state.pendingBlasts.push_back(
             {static_cast<std::int16_t>(nx), static_cast<std::int16_t>(ny)});
@@ -133,7 +118,7 @@ void moveShot(PlayState& state, ShotSlot& shot) {
         shot.active = false;
         return;
     }
-    showDot(nx, ny);
+    state.view->shotDot(nx, ny, true);
     shot.x = static_cast<std::uint8_t>(nx);
     shot.y = static_cast<std::uint8_t>(ny);
     delayMs(ShotStepMs);
@@ -159,12 +144,12 @@ void shotTick(PlayState& state) {
     }
 }
 
-void clearBlastCell(std::int16_t x, std::int16_t y, Cabin& grid) {
-    if (!onBoard(x, y) || survivesBlast(getCell(x, y, grid))) {
+void clearBlastCell(PlayState& state, std::int16_t x, std::int16_t y) {
+    if (!onBoard(x, y) || survivesBlast(getCell(x, y, state.playGrid))) {
         return;
     }
-    setCell(x, y, Empty, grid);
-    drawCellPicture(x, y, Picture::Blank, 0);
+    setCell(x, y, Empty, state.playGrid);
+    state.view->cellPicture(x, y, Picture::Blank, DrawMode::Copy);
 }
 
 } // namespace kajuta

@@ -12,7 +12,8 @@ namespace kajuta {
 void fireShot(PlayState& state, std::int16_t dx, std::int16_t dy);
 // The tick, once every 32 passes: blasts the pending cells, then moves every shot one cell.
 void shotTick(PlayState& state);
-// Clears a cell hit by a blast unless its tile survives blasts; off-board cells are ignored.
-void clearBlastCell(std::int16_t x, std::int16_t y, Cabin& grid);
+// Clears a cell of the play grid hit by a blast unless its tile survives blasts; off-board
+// cells are ignored.
+void clearBlastCell(PlayState& state, std::int16_t x, std::int16_t y);
 
 } // namespace kajuta

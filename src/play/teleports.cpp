@@ -1,8 +1,7 @@
 #include "play/teleports.h"
 
-#include "files/pictures.h"
 #include "model/cabin.h"
-#include "model/globals.h"
+#include "model/picture_numbers.h"
 
 namespace kajuta {
 
@@ -13,8 +12,8 @@ bool entryAt(const TeleportEntry& entry, int x, int y) {
 }
 
 void markTeleport(PlayState& state, const TeleportEntry& entry) {
-    drawCellPicture(state.playerX, state.playerY, Picture::Blank, 0);
-    drawCellPicture(state.playerX, state.playerY, Picture::PlayerOnTeleport, 1);
+    state.view->cellPicture(state.playerX, state.playerY, Picture::Blank, DrawMode::Copy);
+    state.view->cellPicture(state.playerX, state.playerY, Picture::PlayerOnTeleport, DrawMode::Xor);
     state.onTeleportX = entry.x;
     state.onTeleportY = entry.y;
     state.onTeleportOrdinal = static_cast<std::int16_t>(entry.ordinal);
@@ -22,30 +21,29 @@ void markTeleport(PlayState& state, const TeleportEntry& entry) {
 }
 
 void unmarkTeleport(PlayState& state) {
-    drawCellPicture(state.onTeleportX, state.onTeleportY, Picture::Blank, 0);
-    drawCellPicture(state.onTeleportX, state.onTeleportY, Picture::Teleport, 1);
+    state.view->cellPicture(state.onTeleportX, state.onTeleportY, Picture::Blank, DrawMode::Copy);
+    state.view->cellPicture(state.onTeleportX, state.onTeleportY, Picture::Teleport, DrawMode::Xor);
     state.onTeleport = false;
 }
 
 } // namespace
 
-void buildTeleportTable() {
-    globals.TeleportTable.clear();
+void buildTeleportTable(PlayState& state) {
+    state.teleportTable.clear();
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {
-            if (getCell(x, y, globals.PlayGrid) != Teleport) {
+            if (getCell(x, y, state.playGrid) != Teleport) {
                 continue;
             }
-            const auto ordinal = static_cast<std::uint16_t>(globals.TeleportTable.size() + 1);
-            globals.TeleportTable.push_back(
+            const auto ordinal = static_cast<std::uint16_t>(state.teleportTable.size() + 1);
+            state.teleportTable.push_back(
                 {ordinal, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)});
         }
     }
-    globals.TeleportCount = static_cast<std::uint16_t>(globals.TeleportTable.size());
 }
 
 void checkTeleport(PlayState& state) {
-    for (const TeleportEntry& entry : globals.TeleportTable) {
+    for (const TeleportEntry& entry : state.teleportTable) {
         if (entryAt(entry, state.playerX, state.playerY)) {
             if (!state.onTeleport) {
                 markTeleport(state, entry);
@@ -57,16 +55,17 @@ void checkTeleport(PlayState& state) {
 }
 
 void teleportJump(PlayState& state) {
-    const std::vector<TeleportEntry>& table = globals.TeleportTable;
+    const std::vector<TeleportEntry>& table = state.teleportTable;
     for (const TeleportEntry& entry : table) {
         if (!entryAt(entry, state.playerX, state.playerY)) {
             continue;
         }
         const std::size_t target = entry.ordinal < table.size() ? entry.ordinal : 0;
-        drawCellPicture(state.playerX, state.playerY, Picture::Teleport, 0);
+        state.view->cellPicture(state.playerX, state.playerY, Picture::Teleport, DrawMode::Copy);
         state.playerX = table[target].x;
         state.playerY = table[target].y;
-        drawCellPicture(state.playerX, state.playerY, Picture::PlayerOnTeleport, 0);
+        state.view->cellPicture(state.playerX, state.playerY, Picture::PlayerOnTeleport,
+                                DrawMode::Copy);
         return;
     }
 }

@@ -1,0 +1,96 @@
+// What play reports to its view, and play without a screen: a view that records the calls,
+// and the solver, which plays through a view that draws nothing.
+#include "play_fixture.h"
+
+#include "kajuta_tool_solver.h"
+#include "model/picture_numbers.h"
+#include "play/play_view.h"
+
+#include <string>
+#include <vector>
+
+namespace kajuta::test {
+namespace {
+
+class RecordingView : public PlayView {
+  public:
+    std::vector<std::string> calls;
+
+    void cabinShown(const Cabin&) override { calls.push_back("cabin"); }
+    void cellPicture(int x, int y, int picture, DrawMode mode) override {
+        calls.push_back("cell " + std::to_string(x) + "," + std::to_string(y) + " " +
+                        std::to_string(picture) + (mode == DrawMode::Xor ? " xor" : " copy"));
+    }
+    void shotDot(int x, int y, bool shown) override {
+        calls.push_back("dot " + std::to_string(x) + "," + std::to_string(y) +
+                        (shown ? " on" : " off"));
+    }
+    void statusChanged(const PlayState& state) override {
+        calls.push_back("vials " + std::to_string(state.vialsCollected) + " of " +
+                        std::to_string(state.vialsInCabin));
+    }
+    void boardWiped() override { calls.push_back("wipe"); }
+    void saveRequested(const Cabin&) override { calls.push_back("save"); }
+    void keyHelpRequested() override { calls.push_back("help"); }
+    void playEnded(const PlayState&) override { calls.push_back("end"); }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST(PlayViewTest, SetUpShowsTheCabinThenTheFigureThenTheVials) {
+    resetPlatform();
+    RecordingView view;
+    setUpPlay(cabinFromRows({".o", ".@o"}), false, view);
+    EXPECT_EQ(view.calls, (Calls{"cabin", "cell 2,2 15 xor", "vials 0 of 2"}));
+}
+
+TEST(PlayViewTest, StepsPushesAndVialsAreReportedInTheOrderTheGameDrawsThem) {
+    resetPlatform();
+    RecordingView view;
+    PlayState state = setUpPlay(cabinFromRows({"@-.", ".o"}), false, view);
+    view.calls.clear();
+    press(state, "Right");
+    const std::string pipe = std::to_string(PipeH);
+    EXPECT_EQ(view.calls, (Calls{"cell 2,1 21 copy", "cell 3,1 " + pipe + " copy",
+                                 "cell 1,1 15 xor", "cell 2,1 15 xor"}));
+    view.calls.clear();
+    press(state, "Down");
+    EXPECT_EQ(view.calls,
+              (Calls{"cell 2,2 21 copy", "vials 1 of 1", "cell 2,1 15 xor", "cell 2,2 15 xor"}));
+}
+
+TEST(PlayViewTest, GivingUpSavingAndHelpGoToTheView) {
+    resetPlatform();
+    RecordingView view;
+    PlayState state = setUpPlay(cabinFromRows({"@"}), false, view);
+    view.calls.clear();
+    press(state, "F9 F1 Backspace");
+    EXPECT_EQ(view.calls, (Calls{"save", "help", "wipe"}));
+    EXPECT_TRUE(state.done);
+}
+
+// With no screen open and no picture bank, any drawing would stop with a run-time error.
+TEST(PlayViewTest, SolverNeedsNeitherTheScreenNorThePicturesAndLeavesTheGlobals) {
+    resetPlatform();
+    resetGlobals();
+    const auto savedPictures = Pictures;
+    Pictures = {};
+    globals.VialsCollected = 7;
+    globals.VialsInCabin = 9;
+    ASSERT_FALSE(graphicsOpen());
+    const tool::SolveResult result =
+        tool::solveCabin(cabinFromRows({"@o.", "S-E"}), tool::SolveLimits{});
+    Pictures = savedPictures;
+    ASSERT_EQ(result.outcome, tool::SolveOutcome::Solved);
+    std::string words;
+    for (const tool::SolutionStep& step : result.steps) {
+        words += keyScriptWord(step.key) + " ";
+    }
+    EXPECT_EQ(words, "Right Right Down ");
+    EXPECT_FALSE(graphicsOpen());
+    EXPECT_EQ(globals.VialsCollected, 7);
+    EXPECT_EQ(globals.VialsInCabin, 9);
+}
+
+} // namespace
+} // namespace kajuta::test
