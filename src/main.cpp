@@ -32,6 +32,7 @@ struct Options {
     std::uint64_t lingerMs = 2000;
     bool gamepad = true;
     bool writeSettings = false;
+    std::string language;
 };
 
 constexpr int ExitScriptRefused = 2;
@@ -62,7 +63,7 @@ Files (in the game directory)
   DANE/mistrz.gra          the second, harder level set ("Odczytaj", mistrz)
   DANE/NAME.gra            level sets written by the editor
   DANE/NAME.sav            saved games
-  DANE/dane1.dat, dane2.dat  the title pictures
+  DANE/dane1.dat, dane2.dat  the title pictures (dane1en.dat: the English title line)
   screenshots/kajuta-NNNN.png  screenshots (F12), numbered, never overwritten
   Settings: $XDG_CONFIG_HOME/kajuta/kajuta.ini (~/.config/kajuta/kajuta.ini), read at
   start when present: scale, fullscreen, language, gamepad, and key-up, key-down, key-left,
@@ -153,6 +154,7 @@ kajuta::SettingsOverrides givenOptions(const CLI::App& app, const Options& optio
     if (app.count("--no-gamepad") > 0) {
         given.gamepad = options.gamepad;
     }
+    given.language = kajuta::languageNamed(options.language);
     return given;
 }
 
@@ -180,8 +182,13 @@ int writeSettingsFile(const kajuta::Settings& settings) {
     return 0;
 }
 
-// Where the settings file's language goes once the interface speaks more than Polish.
-void chooseInterfaceLanguage(kajuta::Language) {}
+// The language of the texts, from --lang or the settings file; without its catalog the
+// texts stay Polish, with one warning.
+void chooseInterfaceLanguage(kajuta::Language language) {
+    if (std::string problem; !kajuta::selectLanguage(language, &problem)) {
+        std::cerr << "kajuta: " << problem << "; the texts stay Polish\n";
+    }
+}
 
 } // namespace
 
@@ -216,6 +223,10 @@ int main(int argc, char** argv) {
            "Headless: virtual ms the run goes on after the last scripted key (default 2000)")
         ->type_name("MS");
     app.add_flag("!--no-gamepad", options.gamepad, "Take no keys from a gamepad");
+    app.add_option("--lang", options.language,
+                   "The language of the texts: pl (Polish, the default) or en (English)")
+        ->type_name("pl|en")
+        ->check(CLI::IsMember({"pl", "en"}));
     app.add_flag("--write-settings", options.writeSettings,
                  "Write the settings file with the values in use (never over an existing one)");
     app.footer([&options] {

@@ -1,5 +1,8 @@
+#include "dialogs/boxes.h"
+#include "files/file_messages.h"
 #include "platform/failure.h"
 #include "platform/graphics.h"
+#include "platform/translation.h"
 
 #include "test_support.h"
 
@@ -120,27 +123,52 @@ TEST_F(GraphicsTest, BlockWhoseSizeWordsDoNotFitIsRefused) {
 struct PlacedText {
     int font;
     int size;
-    const char* text;
+    std::string text;
     int left;
     int rightLimit; // the first x the text must not reach
 };
 
-// Every text the game places must fit its place in the chosen magnifications.
-TEST_F(GraphicsTest, TextsFitTheirPlaces) {
-    const PlacedText cases[] = {
-        {1, 3, "KAJUTA :", 161, 280},
-        {1, 3, "FIOLKI :", 161, 280},
-        {1, 3, "CZAS :", 161, 280},
-        {1, 3, "ZYCIA :", 461, 550},
-        {1, 3, "Kontynuuj", 20, 151},
-        {1, 3, "Podaj nazwe :", 185, 350},
+// The texts the game places, in the language selected, with where each stands.
+std::vector<PlacedText> placedTexts() {
+    const auto t = [](const char* polish) { return std::string(translate(polish)); };
+    return {
+        {1, 3, t("KAJUTA :"), 161, 280},
+        {1, 3, t("FIOLKI :"), 161, 280},
+        {1, 3, t("CZAS :"), 161, 280},
+        {1, 3, t("ZYCIA :"), 461, 550},
+        {1, 3, t("Start"), 20, 151},
+        {1, 3, t("Odczytaj"), 20, 151},
+        {1, 3, t("Kontynuuj"), 20, 151},
+        {1, 3, t("Edytor"), 20, 151},
+        {1, 3, t("Koniec"), 20, 151},
+        {1, 3, t("Podaj nazwe :"), 185, 350},
+        {1, 3, t("Podaj kod:"), 185, 350},
+        {1, 3, t("Podaj kod:"), 200, 330},
+        {1, 3, t("Kajuta : ") + "255", 160, 501},
+        {1, 3, t("KONIEC"), 300, 620},
         {1, 1, "Plik : \"abcdefghijklmno", 150, 500},
-        {2, 4, "{F1 - Nowa plansza}{F2 - Nastepna plansza}", 5, 254},
-        {2, 4, "{F3 - Poprzednia Plansza}{F4 - Nagraj Wszystko}", 254, 532},
-        {2, 4, "{F5 - Czytaj dane}", 532, 640},
-        {2, 4, "{F6 - Nagraj i zakoduj}{F7 - Start}", 5, 640},
+        {2, 4, t("{F1 - Nowa plansza}{F2 - Nastepna plansza}"), 5, 254},
+        {2, 4, t("{F3 - Poprzednia Plansza}{F4 - Nagraj Wszystko}"), 254, 532},
+        {2, 4, t("{F5 - Czytaj dane}"), 532, 640},
+        {2, 4, t("{F6 - Nagraj i zakoduj}{F7 - Start}"), 5, 640},
     };
-    for (const PlacedText& placed : cases) {
+}
+
+class TextFitTest : public GraphicsTest, public ::testing::WithParamInterface<Language> {
+  protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        ASSERT_TRUE(selectLanguage(GetParam()));
+    }
+    void TearDown() override {
+        selectLanguage(Language::Polish);
+        GraphicsTest::TearDown();
+    }
+};
+
+// Every text the game places must fit its place in the chosen magnifications.
+TEST_P(TextFitTest, TextsFitTheirPlaces) {
+    for (const PlacedText& placed : placedTexts()) {
         setTextStyle(placed.font, 0, placed.size);
         EXPECT_LT(placed.left + textWidth(placed.text), placed.rightLimit) << placed.text;
     }
@@ -150,6 +178,36 @@ TEST_F(GraphicsTest, TextsFitTheirPlaces) {
         EXPECT_LE(textWidth(wide), 15) << wide;
     }
 }
+
+// The messages about files, with a name as long as the menu keeps, wrap into the box's four
+// lines without losing anything, and every line fits the box's body.
+TEST_P(TextFitTest, MessagesFitTheirBox) {
+    const std::string name = "abcdefghij";
+    for (const std::string& text :
+         {savedGameMissingText(name), levelSetMissingText(name), overwriteQuestionText(name),
+          levelSetDamagedText(name), savedGameDamagedText(name), savedGameSetMissingText(name),
+          writeFailedText(name), nameRefusedText(name)}) {
+        MessageLines lines;
+        const int count = wrapMessage(text, lines);
+        std::string kept;
+        for (int i = 0; i < count; ++i) {
+            const std::string& line = lines[static_cast<std::size_t>(i)];
+            kept += i == 0 ? line : line.substr(1);
+        }
+        EXPECT_EQ(kept, text) << "nothing is dropped";
+        setTextStyle(1, 0, 1);
+        for (const std::string& line : lines) {
+            EXPECT_LT(textWidth(line) / 2, 170) << text << ": " << line;
+        }
+    }
+}
+
+std::string languageName(const ::testing::TestParamInfo<Language>& language) {
+    return language.param == Language::Polish ? "Polish" : "English";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, TextFitTest,
+                         ::testing::Values(Language::Polish, Language::English), languageName);
 
 } // namespace
 } // namespace kajuta::test

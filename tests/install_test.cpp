@@ -42,8 +42,10 @@ TEST(Install, TheInstalledProgramRunsFromAnyDirectoryWithItsOwnFiles) {
     EXPECT_NE(readText(prefix / "share/applications/kajuta.desktop").find("Icon=kajuta"),
               std::string::npos);
     const fs::path game = KAJUTA_GAME_DIR;
-    for (const char* file :
-         {"Rysunki.dat", "DANE/morvi.gra", "DANE/mistrz.gra", "DANE/dane1.dat", "DANE/dane2.dat"}) {
+    EXPECT_EQ(readBytes(prefix / "share/locale/en/LC_MESSAGES/kajuta.mo"),
+              readBytes(fs::path(KAJUTA_BUILD_DIR) / "locale/en/LC_MESSAGES/kajuta.mo"));
+    for (const char* file : {"Rysunki.dat", "DANE/morvi.gra", "DANE/mistrz.gra", "DANE/dane1.dat",
+                             "DANE/dane2.dat", "DANE/dane1en.dat"}) {
         if (fs::exists(game / file)) {
             EXPECT_EQ(readBytes(prefix / "share/kajuta" / file), readBytes(game / file)) << file;
         }
@@ -77,6 +79,17 @@ TEST(Install, TheInstalledProgramRunsFromAnyDirectoryWithItsOwnFiles) {
     EXPECT_TRUE(fs::exists(home / ".local/share/kajuta/DANE/morvi.gra"));
     EXPECT_TRUE(fs::exists(home / ".local/share/kajuta/DANE/mistrz.gra"));
     EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written where it was started";
+
+    // In English, the installed program finds its installed catalog.
+    const std::string english =
+        "cd " + quoted(elsewhere) + " && env -u KAJUTA_DATA -u " +
+        "XDG_DATA_HOME HOME=" + quoted(home) + " " + quoted(prefix / "bin/kajuta") +
+        " --headless --lang en --replay " + quoted(script) + " --screenshot " +
+        quoted(root.path() / "english.png") + " > " + quoted(root.path() / "english.log") + " 2>&1";
+    EXPECT_EQ(runShell(english), 0) << readText(root.path() / "english.log");
+    EXPECT_TRUE(readPng(root.path() / "english.png").rgb ==
+                readPng(fs::path(KAJUTA_SOURCE_DIR) / "tests/golden/menu_en.png").rgb)
+        << readText(root.path() / "english.log");
 }
 
 } // namespace

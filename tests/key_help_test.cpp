@@ -12,7 +12,8 @@ namespace {
 
 using KeyHelpTest = PlatformTest;
 
-constexpr KeyHelpLine SomeKeys[] = {{"F1", "this help"}, {"Esc", "leave"}};
+constexpr KeyHelpLine SomeLines[] = {{"F1", "this help"}, {"Esc", "leave"}};
+const KeyHelp SomeKeys{"Keys", SomeLines};
 
 TEST_F(KeyHelpTest, AnyKeyClosesItAndLeavesTheScreenAndSettingsAsFound) {
     drawMenuScreen();
@@ -25,7 +26,7 @@ TEST_F(KeyHelpTest, AnyKeyClosesItAndLeavesTheScreenAndSettingsAsFound) {
         const Framebuffer before = framebuffer();
         const TextSettings settings = getTextSettings();
         typeKeys(keys(std::string(closing) + " Space"));
-        showKeyHelp("Keys", SomeKeys);
+        showKeyHelp(SomeKeys);
         EXPECT_TRUE(framebuffer() == before) << closing;
         EXPECT_EQ(getViewport(), (Viewport{180, 440, 630, 478, false})) << closing;
         EXPECT_EQ(getTextSettings(), settings) << closing;

@@ -2,7 +2,8 @@
 // from their text art, and the English "press Enter" line that replaces dane1.dat when the
 // texts are English.
 //
-// A source (SOURCE_DIR/dane1.txt, SOURCE_DIR/dane2.txt, SOURCE_DIR/dane1en.txt) holds, in any order before the art:
+// A source (SOURCE_DIR/dane1.txt, SOURCE_DIR/dane2.txt, SOURCE_DIR/dane1en.txt) holds, in any order
+// before the art:
 //   size W H     the picture's width and height in pixels
 //   ink V        the byte every '#' becomes (0..255); '.' becomes 0
 //   cell W H     the pixels each character of the art stands for (default 1 1)

@@ -70,7 +70,8 @@ KeyHelpBox keyHelpBox(int lineCount) {
     return {body.x1 - FrameWidth, body.y1 - FrameWidth, body.x2 + FrameWidth, body.y2 + FrameWidth};
 }
 
-void showKeyHelp(const char* title, std::span<const KeyHelpLine> lines) {
+void showKeyHelp(const KeyHelp& help) {
+    const std::span<const KeyHelpLine> lines = help.lines;
     const Viewport viewport = getViewport();
     const TextSettings text = getTextSettings();
     const int colour = getColor();
@@ -79,7 +80,7 @@ void showKeyHelp(const char* title, std::span<const KeyHelpLine> lines) {
     const KeyHelpBox box = keyHelpBox(lineCount);
     PictureBlock background;
     grabPicture(box.x1, box.y1, box.x2, box.y2, background);
-    drawBox(bodyOf(lineCount), title, lines);
+    drawBox(bodyOf(lineCount), help.title, lines);
     setTextStyle(text.font, text.direction, text.size);
     setTextAlign(text.horizontal, text.vertical);
     setColor(colour);

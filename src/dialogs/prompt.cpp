@@ -137,8 +137,7 @@ void setStripViewport(const PromptStrip& strip) {
     setViewport(strip.x1, strip.y1, strip.x2, strip.y2, false);
 }
 
-std::string askInStrip(const PromptStrip& strip, const char* label,
-                       const PromptOptions& options) {
+std::string askInStrip(const PromptStrip& strip, const char* label, const PromptOptions& options) {
     setStripViewport(strip);
     drawRectangle(0, 0, strip.outlineWidth, strip.outlineHeight);
     drawText(strip.labelX, 0, translate(label));

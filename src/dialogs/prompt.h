@@ -26,8 +26,9 @@
 //   NamePrompt (play F9, editor F4 / F5 / F6), EditorCodePrompt (editor F6 code),
 //   ReaderCodePrompt (the level-set reader's code box).
 // - promptInStrip(strip, label, options): sets the strip as viewport, draws the outline
-//   (0,0)-(outlineWidth,outlineHeight) and the label (in the selected language) at (labelX, 0), runs the prompt, clears
-//   the strip and sets the whole screen as viewport again. Returns the text.
+//   (0,0)-(outlineWidth,outlineHeight) and the label (in the selected language) at (labelX, 0),
+//   runs the prompt, clears the strip and sets the whole screen as viewport again. Returns the
+//   text.
 
 #include <string>
 #include <string_view>
@@ -86,8 +87,7 @@ std::string promptText(const PromptOptions& options, int echoRight);
 void setStripViewport(const PromptStrip& strip);
 // Sets the strip as viewport, draws its outline and the label, and runs the prompt; the
 // strip stays the viewport, for the caller's question and clearing.
-std::string askInStrip(const PromptStrip& strip, const char* label,
-                       const PromptOptions& options);
+std::string askInStrip(const PromptStrip& strip, const char* label, const PromptOptions& options);
 std::string promptInStrip(const PromptStrip& strip, const char* label,
                           const PromptOptions& options);
 // The level-set reader's code box: "Podaj kod:" in ReaderCodeStrip, six masked characters;

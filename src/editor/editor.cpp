@@ -152,7 +152,7 @@ void runExtendedKey(EditorState& editor, std::uint8_t scan) {
         editorTestPlay(editor);
         break;
     case ScanCode::F8:
-        showKeyHelp("Klawisze edytora", EditorKeys);
+        showKeyHelp(editorKeyHelp());
         break;
     default:
         break;
@@ -160,6 +160,11 @@ void runExtendedKey(EditorState& editor, std::uint8_t scan) {
 }
 
 } // namespace
+
+const KeyHelp& editorKeyHelp() {
+    static const KeyHelp help{"Klawisze edytora", EditorKeys};
+    return help;
+}
 
 int cursorColumn(const EditorState& editor) {
     return (editor.cursorX - BoardLeft) / CellSize + 1;

@@ -18,6 +18,7 @@
 //   shows a missing or damaged file in a message box and changes nothing else; a refused
 //   code shows the first cabin of the editor's own list with the cursor on cell (1, 1).
 
+#include "dialogs/key_help.h"
 #include "model/cabin.h"
 
 #include <cstdint>
@@ -55,6 +56,9 @@ struct EditorState {
     std::uint8_t savedReservedByte = 0;
     bool leaving = false;
 };
+
+// What F8 in the editor lists.
+const KeyHelp& editorKeyHelp();
 
 // The whole editor: entering, the key loop until Esc, leaving.
 void runEditor();

@@ -25,8 +25,7 @@ std::string savedGameDamagedText(std::string_view name) {
 }
 
 std::string savedGameSetMissingText(std::string_view setName) {
-    return fillIn(translate("Plik : \"%s\" z zapisu nie istnieje."),
-                  std::string(setName) + ".gra");
+    return fillIn(translate("Plik : \"%s\" z zapisu nie istnieje."), std::string(setName) + ".gra");
 }
 
 std::string writeFailedText(std::string_view name) {

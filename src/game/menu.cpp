@@ -124,6 +124,11 @@ void startUp() {
     globals.CabinNumber = 1;
 }
 
+const KeyHelp& menuKeyHelp() {
+    static const KeyHelp help{"Klawisze menu", MenuKeys};
+    return help;
+}
+
 void invertRectangle(int x1, int y1, int x2, int y2) {
     for (int x = x1; x <= x2; ++x) {
         for (int y = y1; y <= y2; ++y) {
@@ -156,7 +161,7 @@ void runMenuKey(EditorEntry editor) {
         } else if (scan == ScanCode::Down) {
             moveHighlight(BarHeight);
         } else if (scan == ScanCode::F1) {
-            showKeyHelp("Klawisze menu", MenuKeys);
+            showKeyHelp(menuKeyHelp());
         }
         return;
     }

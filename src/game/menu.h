@@ -1,6 +1,8 @@
 #pragma once
 // Start-up, the main menu and shut-down.
 
+#include "dialogs/key_help.h"
+
 namespace kajuta {
 
 // What "Edytor" runs: the level editor. The editor is a layer above the game (it plays
@@ -14,6 +16,8 @@ int runProgram(EditorEntry editor);
 void startUp();
 
 void drawMenuScreen();
+// What F1 in the menu lists.
+const KeyHelp& menuKeyHelp();
 // Inverts every pixel of the rectangle, corners included: 0 becomes 15, anything else 0.
 void invertRectangle(int x1, int y1, int x2, int y2);
 // One key of the menu loop (read here), acted on as the menu does.

@@ -66,7 +66,12 @@ void ScreenPlayView::saveRequested(const Cabin& grid) {
 }
 
 void ScreenPlayView::keyHelpRequested() {
-    showKeyHelp("Klawisze gry", PlayKeys);
+    showKeyHelp(playKeyHelp());
+}
+
+const KeyHelp& playKeyHelp() {
+    static const KeyHelp help{"Klawisze gry", PlayKeys};
+    return help;
 }
 
 void ScreenPlayView::playEnded(const PlayState& state) {

@@ -2,6 +2,7 @@
 // Play on the game's screen: the view that draws what play reports with the game's own
 // drawing routines, keeps the status panel's vials, and saves through the game's F9 dialog.
 
+#include "dialogs/key_help.h"
 #include "play/play_state.h"
 #include "play/play_view.h"
 
@@ -27,5 +28,7 @@ class ScreenPlayView : public PlayView {
 
 // The one screen view, for the game, the editor's test play and the tests.
 ScreenPlayView& screenPlayView();
+// What F1 in play lists.
+const KeyHelp& playKeyHelp();
 
 } // namespace kajuta

@@ -20,6 +20,7 @@
 //   that exists; on failure it returns false with a reason.
 
 #include "platform/play_keys.h"
+#include "platform/translation.h"
 
 #include <optional>
 #include <string>
@@ -27,8 +28,6 @@
 #include <vector>
 
 namespace kajuta {
-
-enum class Language { Polish, English };
 
 struct Settings {
     int scale = 0; // 0: the largest whole scale that fits the desktop

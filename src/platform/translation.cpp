@@ -82,11 +82,14 @@ std::optional<Language> languageNamed(std::string_view name) {
 }
 
 std::vector<std::string> catalogDirectories() {
+    const std::string installed = KAJUTA_LOCALE_DIR;
     const std::string program = programDirectory();
     if (program.empty()) {
-        return {};
+        return installed.front() == '/' ? std::vector<std::string>{installed}
+                                        : std::vector<std::string>{};
     }
-    return {program + "/../" + KAJUTA_LOCALE_DIR, program + "/locale"};
+    return {installed.front() == '/' ? installed : program + "/../" + installed,
+            program + "/locale"};
 }
 
 bool selectLanguage(Language language, std::string* problem) {
