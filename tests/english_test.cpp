@@ -10,6 +10,7 @@
 #include "game/screen_layout.h"
 #include "game/screen_view.h"
 #include "intro/title.h"
+#include "platform/gamepad_keys.h"
 #include "platform/translation.h"
 
 #include "play_fixture.h"
@@ -147,6 +148,14 @@ TEST_F(EnglishTest, CatalogHoldsEveryTextTheScreensShow) {
     runGame();
 
     EXPECT_EQ(untranslatedTexts(), std::vector<std::string>{});
+}
+
+TEST_F(EnglishTest, GamepadsYesButtonTypesTheYesOfTheLanguage) {
+    EXPECT_EQ(gamepadKeyFor(PadControl::Y, false), (KeyPress{'y', 0}));
+    EXPECT_EQ(gamepadKeyFor(PadControl::Y, true), (KeyPress{0, ScanCode::F6}));
+    EXPECT_EQ(gamepadKeyFor(PadControl::B, false), (KeyPress{'n', 0}));
+    ASSERT_TRUE(selectLanguage(Language::Polish));
+    EXPECT_EQ(gamepadKeyFor(PadControl::Y, false), (KeyPress{'t', 0}));
 }
 
 TEST_F(EnglishTest, EveryScreensKeyHelpFitsItsBox) {

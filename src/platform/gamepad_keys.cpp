@@ -1,6 +1,9 @@
 #include "platform/gamepad_keys.h"
 
 #include "platform/keyscript.h"
+#include "platform/translation.h"
+
+#include <cctype>
 
 namespace kajuta {
 
@@ -30,6 +33,10 @@ std::string padded(std::string text, std::size_t width) {
 } // namespace
 
 KeyPress gamepadKeyFor(PadControl control, bool shifted) {
+    if (control == PadControl::Y && !shifted) {
+        const char yes = *translateInContext("yes key", "T");
+        return {static_cast<std::uint8_t>(std::tolower(static_cast<unsigned char>(yes))), 0};
+    }
     const PadControlKeys& keys = keysOf(control);
     return shifted && keys.shifted ? keys.shifted->key : keys.plain.key;
 }

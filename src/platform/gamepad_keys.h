@@ -82,7 +82,7 @@ inline constexpr std::array<PadControlKeys, 15> GamepadKeys = {{
      {{KeyCode::Tab, 0}, "complete a file name at a prompt"},
      {{{0, ScanCode::F5}, "editor: read a level set"}}},
     {PadControl::Y, "Y",
-     {{'t', 0}, "Yes (Tak) in a yes/no box"},
+     {{'t', 0}, "Yes (Tak; y in English) in a yes/no box"},
      {{{0, ScanCode::F6}, "editor: save the level set locked"}}},
     {PadControl::Back, "Back",
      {{KeyCode::Esc, 0}, "leave the game, the editor, the program"},
@@ -101,7 +101,8 @@ inline constexpr std::array<PadControlKeys, 15> GamepadKeys = {{
 }};
 // clang-format on
 
-// The key a control gives, plain or with the shift held.
+// The key a control gives, plain or with the shift held. Y gives the letter that answers
+// yes in the language shown ("t" in Polish, "y" in English).
 KeyPress gamepadKeyFor(PadControl control, bool shifted);
 bool isDirection(PadControl control);
 
