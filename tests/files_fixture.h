@@ -8,6 +8,7 @@
 #include "test_support.h"
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -108,5 +109,18 @@ struct GameState {
     }
     bool operator==(const GameState&) const = default;
 };
+
+// Runs `action` with the scripted keys until it waits for a key that never comes, and
+// returns the screen it shows then.
+inline Framebuffer screenWhenWaiting(const std::string& script,
+                                     const std::function<void()>& action) {
+    std::vector<ScriptKey> scripted;
+    for (const KeyPress& key : keys(script)) {
+        scripted.push_back({0, key});
+    }
+    setScriptedKeys(scripted, 100000);
+    EXPECT_THROW(action(), RunFinished);
+    return framebuffer();
+}
 
 } // namespace kajuta::test

@@ -35,18 +35,6 @@ class LoadingTest : public GameFilesTest {
         clearPlayArea();
         globals.CabinNumber = 1;
     }
-    // Runs `action` with the scripted keys until it waits for a key that never comes, and
-    // returns the screen it shows then.
-    static Framebuffer screenWhenWaiting(const std::string& script,
-                                         const std::function<void()>& action) {
-        std::vector<ScriptKey> scripted;
-        for (const KeyPress& key : keys(script)) {
-            scripted.push_back({0, key});
-        }
-        setScriptedKeys(scripted, 100000);
-        EXPECT_THROW(action(), RunFinished);
-        return framebuffer();
-    }
     static void play(const std::string& script, const std::function<void()>& action) {
         std::vector<ScriptKey> scripted;
         for (const KeyPress& key : keys(script)) {

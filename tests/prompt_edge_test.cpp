@@ -1,7 +1,8 @@
 // Long names at the eight prompts of the game: an echo that would reach beyond the strip's
 // right edge is not drawn, so that nothing outside the strip is ever touched. Through the
 // real program: the screen after a prompt with a long name equals the screen after the same
-// prompt with a one-letter name, pixel for pixel.
+// prompt with a name of eleven letters (too long to be written too, but short enough to stay
+// inside every strip), pixel for pixel.
 #include "test_support.h"
 
 namespace kajuta::test {
@@ -10,7 +11,7 @@ namespace {
 // Forty wide letters, then Backspaces and more letters, so that both the echo and the
 // erasing of characters beyond the strip are met.
 const std::string LongName = "\"" + std::string(40, 'W') + "\" " + "Backspace Backspace M";
-const std::string ShortName = "W";
+const std::string ShortName(11, 'W');
 const std::string ToEditor = "Down Down Down Enter\n";
 
 struct PromptCase {
@@ -62,10 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
     EightPrompts, PromptEdgeTest,
     ::testing::Values(PromptCase{"Kontynuuj", "Down Down Enter", "Enter\n"},
                       PromptCase{"Odczytaj", "Down Enter", "Enter\n"},
-                      PromptCase{"F9 in play", "Enter F9", ""},
-                      PromptCase{"F4 in the editor", ToEditor + "F4", ""},
+                      // The writing prompts refuse both names with a box; Enter closes it.
+                      PromptCase{"F9 in play", "Enter F9", "Enter\n"},
+                      PromptCase{"F4 in the editor", ToEditor + "F4", "Enter\n"},
                       PromptCase{"F5 in the editor", ToEditor + "F5", "Enter\n"},
-                      PromptCase{"F6 name in the editor", ToEditor + "F6", "\"abc\" Enter\n"},
+                      PromptCase{"F6 name in the editor", ToEditor + "F6", "\"abc\" Enter Enter\n"},
                       PromptCase{"F6 code in the editor", ToEditor + "F6 \"zamek\" Enter", ""},
                       PromptCase{"code box of the reader", MakeLocked + "F5 \"zamek\" Enter", ""}),
     [](const ::testing::TestParamInfo<PromptCase>& testCase) {

@@ -30,6 +30,8 @@
 //   runs the prompt, clears the strip and sets the whole screen as viewport again. Returns the
 //   text.
 
+#include "files/file_names.h"
+
 #include <string>
 #include <string_view>
 
@@ -53,7 +55,8 @@ constexpr PromptOptions withCompletion(PromptOptions options, const char* extens
     return options;
 }
 
-constexpr PromptOptions MenuNamePrompt{170, 10, 0, ExtendedKeys::TwoCharacters, false, false};
+constexpr PromptOptions MenuNamePrompt{
+    170, ReadableNameLength, 0, ExtendedKeys::TwoCharacters, false, false};
 constexpr PromptOptions NamePrompt{170, 255, 0, ExtendedKeys::TwoCharacters, false, false};
 constexpr PromptOptions EditorCodePrompt{170, 255, 6, ExtendedKeys::ScanCode, false, true};
 constexpr PromptOptions ReaderCodePrompt{130, 255, 6, ExtendedKeys::TwoCharacters, true, true};

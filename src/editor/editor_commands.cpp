@@ -35,10 +35,16 @@ std::string levelSetPath(std::string_view directory, const std::string& name) {
     return std::string(directory) + name + LevelSetExtension;
 }
 
-// With the prompt strip as viewport: asks before an existing file is written over, then
-// clears the strip and leaves the whole screen as viewport. True when the file may be
-// written.
+// With the prompt strip as viewport: refuses a name that cannot be written under (with
+// its message) and asks before an existing file is written over, then clears the strip
+// and leaves the whole screen as viewport. True when the file may be written.
 bool confirmWrite(const std::string& name) {
+    if (const std::string refusal = writeRefusalText(name + LevelSetExtension); !refusal.empty()) {
+        clearViewport();
+        setWholeScreenViewport();
+        showMessage(BoxX, BoxY, refusal);
+        return false;
+    }
     bool doSave = true;
     if (fileExists(levelSetPath("DANE\\", name))) {
         setWholeScreenViewport();
@@ -79,7 +85,8 @@ void readNamedLevelSet(EditorState& editor, const std::string& name) {
     Cabin* const gameCurrentCabin = globals.CurrentCabin;
     const LoadResult result = readLevelSet(name + LevelSetExtension, askLevelSetCode);
     globals.CurrentCabin = gameCurrentCabin;
-    if (result.outcome == LoadOutcome::Missing || result.outcome == LoadOutcome::Damaged) {
+    if (result.outcome == LoadOutcome::Missing || result.outcome == LoadOutcome::Unreadable ||
+        result.outcome == LoadOutcome::Damaged) {
         showMessage(BoxX, BoxY, result.message);
         return;
     }

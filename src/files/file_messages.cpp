@@ -1,5 +1,6 @@
 #include "files/file_messages.h"
 
+#include "files/file_names.h"
 #include "platform/translation.h"
 
 namespace kajuta {
@@ -34,6 +35,30 @@ std::string writeFailedText(std::string_view name) {
 
 std::string nameRefusedText(std::string_view name) {
     return fillIn(translate("Nazwa : \"%s\" nie moze byc uzyta."), name);
+}
+
+std::string nameTooLongText() {
+    return fillIn(translate("Nazwa moze miec najwyzej %s znakow."),
+                  std::to_string(ReadableNameLength));
+}
+
+std::string levelSetUnreadableText(std::string_view name) {
+    return fillIn(translate("Plik: \"%s\" nie moze byc odczytany"), name);
+}
+
+std::string savedGameUnreadableText(std::string_view name) {
+    return fillIn(translate("Plik : \"%s\" nie moze byc odczytany."), name);
+}
+
+std::string writeRefusalText(std::string_view fileName) {
+    const std::string typed = withoutExtension(fileName);
+    if (!usableFileName(fileName)) {
+        return nameRefusedText(typed);
+    }
+    if (!fitsTheMenu(typed)) {
+        return nameTooLongText();
+    }
+    return "";
 }
 
 } // namespace kajuta

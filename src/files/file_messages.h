@@ -23,5 +23,16 @@ std::string savedGameSetMissingText(std::string_view setName);
 std::string writeFailedText(std::string_view name);
 // "Nazwa : "name" nie moze byc uzyta."  (a typed name that is not a safe file name)
 std::string nameRefusedText(std::string_view name);
+// "Nazwa moze miec najwyzej 10 znakow."  (a name to write under that the menu could not
+// read back)
+std::string nameTooLongText();
+// "Plik: "name" nie moze byc odczytany"  (a level set that exists but cannot be read)
+std::string levelSetUnreadableText(std::string_view name);
+// "Plik : "name" nie moze byc odczytany."  (a saved game that exists but cannot be read)
+std::string savedGameUnreadableText(std::string_view name);
+// Why nothing may be written under the file name (with its extension): the text for the
+// message box, or empty when the name may be written. The name must be usable and fit the
+// menu's prompts.
+std::string writeRefusalText(std::string_view fileName);
 
 } // namespace kajuta

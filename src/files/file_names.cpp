@@ -8,14 +8,27 @@ namespace {
 
 constexpr std::size_t ExtensionLength = 4;
 
+constexpr unsigned char FirstPrintable = 32;
+constexpr unsigned char Delete = 127;
+
 bool safeComponent(std::string_view component) {
     return !component.empty() && component != "." && component != "..";
+}
+
+bool holdsControlCharacter(std::string_view text) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < FirstPrintable || byte == Delete) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
 
 bool fileExists(std::string_view path) {
-    if (path.find('/') != std::string_view::npos || path.find('\0') != std::string_view::npos) {
+    if (path.find('/') != std::string_view::npos || holdsControlCharacter(path)) {
         return false;
     }
     std::size_t start = 0;
@@ -37,7 +50,7 @@ bool isSafeFileName(std::string_view name) {
     if (name.empty()) {
         return false;
     }
-    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
+    if (name.find_first_of("/\\") != std::string_view::npos || holdsControlCharacter(name)) {
         return false;
     }
     return name != "." && name != "..";
@@ -52,7 +65,11 @@ std::string withoutExtension(std::string_view name) {
 
 bool usableFileName(std::string_view name) {
     const std::string typed = withoutExtension(name);
-    return isSafeFileName(name) && typed != "." && typed != "..";
+    return isSafeFileName(name) && !typed.empty() && typed != "." && typed != "..";
+}
+
+bool fitsTheMenu(std::string_view typed) {
+    return typed.size() <= static_cast<std::size_t>(ReadableNameLength);
 }
 
 } // namespace kajuta

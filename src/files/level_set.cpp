@@ -150,9 +150,9 @@ WriteResult writeLevelSetFile(std::string_view gamePath, std::string_view shownN
 
 WriteResult writeLevelSet(std::string_view name, bool locked, std::string_view code) {
     const std::string typed = withoutExtension(name);
-    if (!usableFileName(name)) {
-        return WriteResult{WriteOutcome::NameRefused, nameRefusedText(typed),
-                           "the name cannot be used as a file name"};
+    if (std::string refusal = writeRefusalText(name); !refusal.empty()) {
+        return WriteResult{WriteOutcome::NameRefused, std::move(refusal),
+                           "the name cannot be used as a file name the menu reads"};
     }
     return writeLevelSetFile("DANE\\" + std::string(name), typed, locked, code);
 }
@@ -166,7 +166,7 @@ LoadOutcome readLevelSetContents(std::string_view gamePath, LevelSetContents& co
     const std::optional<Bytes> bytes = tryReadFile(gamePath);
     if (!bytes) {
         detail = "cannot read the file " + hostPath(gamePath);
-        return LoadOutcome::Damaged;
+        return LoadOutcome::Unreadable;
     }
     const std::size_t count = bytes->size() >= LevelSetPrefixBytes ? (*bytes)[11] : 0;
     const std::size_t needed = LevelSetPrefixBytes + GridBytes * count;
@@ -217,6 +217,9 @@ LoadResult readLevelSet(std::string_view name, const CodeQuestion& askCode) {
         readLevelSetContents("DANE\\" + std::string(name), contents, detail);
     if (outcome == LoadOutcome::Missing) {
         return problem(outcome, levelSetMissingText(typed), detail);
+    }
+    if (outcome == LoadOutcome::Unreadable) {
+        return problem(outcome, levelSetUnreadableText(typed), detail);
     }
     if (outcome == LoadOutcome::Damaged) {
         return problem(outcome, levelSetDamagedText(typed), detail);

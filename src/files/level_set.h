@@ -16,7 +16,8 @@
 // - writeLevelSet(name, locked, code): name is the file name with its extension; writes
 //   CabinList / CabinCount (the first CabinCount cabins from FirstCabin) and ReservedByte
 //   to "DANE\" + name through writeFileAtomic. Nothing in memory changes. A name that is
-//   not a safe file name (usableFileName) is never used: the result is NameRefused. A
+//   not a usable file name, or longer than the menu reads back (writeRefusalText), is
+//   never used: the result is NameRefused with the refusal as message. A
 //   failed write leaves the old file whole: the result is Failed with the reason. Callers
 //   show result.message in a message box when it is not Written.
 // - readLevelSet(name, askCode): name is the file name with its extension; askCode, when
@@ -28,12 +29,13 @@
 //            "KOD" nor "NIE". LevelSetName names the file; nothing else changes; nothing
 //            is shown (message is empty).
 //   Missing: no such file, or the name is not a safe file name. Nothing changes.
-//   Damaged: the file is shorter than its header and count say, or cannot be read.
-//            Nothing changes, not even LevelSetName: the length is checked before
-//            anything is replaced.
+//   Unreadable: the file is there but cannot be read (no permission, a directory).
+//            Nothing changes.
+//   Damaged: the file is shorter than its header and count say. Nothing changes, not
+//            even LevelSetName: the length is checked before anything is replaced.
 //   With askCode and marker "KOD", askCode is called once and its text compared with the
 //   stored code; without askCode no code is asked and a locked set loads.
-//   For Missing and Damaged, `message` is the Polish text for the message box and
+//   For Missing, Unreadable and Damaged, `message` is the Polish text for the message box and
 //   `detail` the English text for a run-time error (start-up stops with it).
 // - levelSetName(name) is what readLevelSet puts into LevelSetName: the name without its
 //   last four characters, cut to 10.
@@ -64,7 +66,7 @@ using LevelSetHeader = std::array<std::uint8_t, HeaderCharacters>;
 void scrambleHeader(LevelSetHeader& header);
 void unscrambleHeader(LevelSetHeader& header);
 
-enum class LoadOutcome { Loaded, Refused, Missing, Damaged };
+enum class LoadOutcome { Loaded, Refused, Missing, Unreadable, Damaged };
 
 struct LoadResult {
     LoadOutcome outcome = LoadOutcome::Missing;

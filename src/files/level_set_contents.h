@@ -19,8 +19,9 @@ struct LevelSetContents {
     std::vector<CabinGrid> grids; // exactly `count`
 };
 
-// Reads and checks the file at `gamePath`. Missing: no such file. Damaged: it cannot be
-// read, or it is shorter than its header and count say. `detail` names the file.
+// Reads and checks the file at `gamePath`. Missing: no such file. Unreadable: it is there
+// but cannot be read. Damaged: it is shorter than its header and count say. `detail` names
+// the file.
 LoadOutcome readLevelSetContents(std::string_view gamePath, LevelSetContents& contents,
                                  std::string& detail);
 // Replaces the cabin list with the contents' grids (releasing the old list) and sets

@@ -56,9 +56,9 @@ Cabin* cabinAfter(std::int16_t cabinNumber) {
 
 WriteResult writeSavedGame(std::string_view name, const Cabin& cabin) {
     const std::string typed = withoutExtension(name);
-    if (!usableFileName(name)) {
-        return WriteResult{WriteOutcome::NameRefused, nameRefusedText(typed),
-                           "the name cannot be used as a file name"};
+    if (std::string refusal = writeRefusalText(name); !refusal.empty()) {
+        return WriteResult{WriteOutcome::NameRefused, std::move(refusal),
+                           "the name cannot be used as a file name the menu reads"};
     }
     const std::string setName = globals.LevelSetName.substr(0, LevelSetNameMaximum);
     Bytes bytes(SavedGameBytes, 0);
@@ -85,7 +85,7 @@ SavedGameResult readSavedGame(std::string_view name) {
     }
     const std::optional<Bytes> bytes = tryReadFile(path);
     if (!bytes) {
-        return failure(LoadOutcome::Damaged, savedGameDamagedText(typed),
+        return failure(LoadOutcome::Unreadable, savedGameUnreadableText(typed),
                        "cannot read the file " + hostPath(path));
     }
     if (bytes->size() < SavedGameBytes) {
@@ -112,6 +112,10 @@ SavedGameResult readSavedGame(std::string_view name) {
     const LoadOutcome setOutcome = readLevelSetContents("DANE\\" + setFile, contents, detail);
     if (setOutcome == LoadOutcome::Missing) {
         return failure(LoadOutcome::Damaged, savedGameSetMissingText(fields.levelSetName), detail);
+    }
+    if (setOutcome == LoadOutcome::Unreadable) {
+        return failure(LoadOutcome::Unreadable, levelSetUnreadableText(fields.levelSetName),
+                       detail);
     }
     if (setOutcome == LoadOutcome::Damaged) {
         return failure(LoadOutcome::Damaged, levelSetDamagedText(fields.levelSetName), detail);

@@ -19,9 +19,10 @@
 //   cells the saved grid, prev nil, next the cabin numbered CabinNumber + 1 in the new list
 //   (nil when CabinNumber equals CabinCount). The caller keeps it (globals.SavedCabin)
 //   and makes it CurrentCabin.
-//   Missing: no such saved game (or an unsafe name). Damaged: the file is shorter than
-//   322 bytes, its name length is above 10, its CabinNumber is below 0 or above the level
-//   set's count, or its level set is missing or damaged. Then nothing changes at all and
+//   Missing: no such saved game (or an unsafe name). Unreadable: the saved game, or its
+//   level set, is there but cannot be read. Damaged: the file is shorter than 322 bytes,
+//   its name length is above 10, its CabinNumber is below 0 or above the level set's
+//   count, or its level set is missing or damaged. Then nothing changes at all and
 //   `message` is the Polish text for the message box.
 
 #include "files/level_set.h"

@@ -104,6 +104,9 @@ void readDefaultLevelSet() {
     if (result.outcome == LoadOutcome::Missing) {
         runtimeError(ErrorCode::FileNotFound, result.detail);
     }
+    if (result.outcome == LoadOutcome::Unreadable) {
+        runtimeError(ErrorCode::AccessDenied, result.detail);
+    }
     if (!result.loaded()) {
         runtimeError(ErrorCode::ReadPastEnd, result.detail);
     }

@@ -36,6 +36,13 @@ void writeGame(const std::string& name, const Cabin& grid) {
 void saveGameDuringPlay(const Cabin& grid) {
     const std::string name =
         askInStrip(PlaySaveStrip, NameLabel, withCompletion(NamePrompt, SavedGameExtension));
+    // A name that cannot be written under is refused before any question about the file.
+    if (const std::string refusal = writeRefusalText(name + SavedGameExtension); !refusal.empty()) {
+        clearViewport();
+        setWholeScreenViewport();
+        showMessage(BoxX, BoxY, refusal);
+        return;
+    }
     const bool confirmed = saveConfirmed(name);
     clearViewport();
     setWholeScreenViewport();
