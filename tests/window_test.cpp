@@ -70,15 +70,17 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
 
 // Runs the real program in window mode in `gameDir` with the environment changed by
 // `environment` (an env(1) argument list), the keys of `script` replayed; a run that would
-// hang is stopped after 30 s.
+// hang is stopped after 30 s. As in the window sessions of the tests themselves, what the
+// graphics libraries keep when SDL unloads them is not counted as leaked in a sanitizer build.
 RunResult runInWindow(const fs::path& gameDir, const std::string& environment,
                       const std::string& script) {
     const fs::path scriptFile = gameDir / "test-script.txt";
     writeText(scriptFile, script);
     const fs::path outputFile = gameDir / "test-output.txt";
     const std::string command = "cd '" + gameDir.string() + "' && env " + environment +
-                                " timeout 30 '" + KAJUTA_BINARY + "' --data . --replay '" +
-                                scriptFile.string() + "' > '" + outputFile.string() + "' 2>&1";
+                                " ASAN_OPTIONS=detect_leaks=0 timeout 30 '" + KAJUTA_BINARY +
+                                "' --data . --replay '" + scriptFile.string() + "' > '" +
+                                outputFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     RunResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
