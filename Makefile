@@ -7,8 +7,10 @@ SANITIZE_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_GAME_SECONDS ?= $(FUZZ_SECONDS)
+COVERAGE_BUILD ?= build-coverage
+MINUTES ?= 30
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench install clean
+.PHONY: all deps configure build run test test-sanitize fuzz coverage soak bench install clean
 
 all: build
 
@@ -39,6 +41,18 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) game=$(FUZZ_GAME_SECONDS)
 
+# Line coverage per folder of src/ by the test suite and the fuzz corpus (a report, no gate).
+coverage: deps
+	@cmake -S . -B $(COVERAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DKAJUTA_COVERAGE=ON >/dev/null
+	@cmake --build $(COVERAGE_BUILD) -j $(JOBS)
+	@JOBS=$(JOBS) tools/coverage.sh $(COVERAGE_BUILD) $(FUZZ_BUILD)
+
+# The headless game under random keys through random cabins for MINUTES minutes (not in CI).
+soak: build
+	@cmake --build $(BUILD) -j $(JOBS) --target kajuta_soak
+	cd $(BUILD) && ./kajuta_soak game $(MINUTES)
+
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target kajuta_bench
 	cd $(BUILD)/game && ../kajuta_bench
@@ -49,4 +63,4 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(COVERAGE_BUILD)

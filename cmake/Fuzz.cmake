@@ -1,13 +1,13 @@
 # One libFuzzer program per fuzz/*_fuzz.cpp: kajuta_fuzz_<name> (e.g. kajuta_fuzz_level_set).
 
-# The whole-game target runs in copies of a game directory built here from data/, and shares
-# its input and run with the soak program.
-set(GAME_DIR ${CMAKE_BINARY_DIR}/game)
-file(MAKE_DIRECTORY ${GAME_DIR}/DANE)
-include(${CMAKE_SOURCE_DIR}/cmake/GameData.cmake)
-add_library(kajuta_whole_game STATIC ${CMAKE_SOURCE_DIR}/fuzz/game_input.cpp
-                                     ${CMAKE_SOURCE_DIR}/fuzz/game_run.cpp)
-target_link_libraries(kajuta_whole_game PUBLIC kajuta_core)
+# The whole-game target runs in copies of a game directory built from data/ (here, unless the
+# build that includes this file makes one itself).
+if(NOT TARGET game_data)
+    set(GAME_DIR ${CMAKE_BINARY_DIR}/game)
+    file(MAKE_DIRECTORY ${GAME_DIR}/DANE)
+    include(${CMAKE_SOURCE_DIR}/cmake/GameData.cmake)
+endif()
+include(${CMAKE_SOURCE_DIR}/cmake/WholeGame.cmake)
 
 file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
 foreach(source ${FUZZ_SOURCES})
@@ -24,11 +24,13 @@ add_dependencies(kajuta_fuzz_game game_data)
 
 # Pixel loops: the fuzzer learns nothing from their comparisons, which would slow every run of
 # the whole game to a crawl. Their edges still count.
-set_source_files_properties(
-    ${CMAKE_SOURCE_DIR}/src/platform/graphics.cpp ${CMAKE_SOURCE_DIR}/src/platform/vga256.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/picture_area.cpp ${CMAKE_SOURCE_DIR}/src/platform/text.cpp
-    ${CMAKE_SOURCE_DIR}/src/intro/title.cpp
-    PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+if(KAJUTA_FUZZ)
+    set_source_files_properties(
+        ${CMAKE_SOURCE_DIR}/src/platform/graphics.cpp ${CMAKE_SOURCE_DIR}/src/platform/vga256.cpp
+        ${CMAKE_SOURCE_DIR}/src/platform/picture_area.cpp ${CMAKE_SOURCE_DIR}/src/platform/text.cpp
+        ${CMAKE_SOURCE_DIR}/src/intro/title.cpp
+        PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+endif()
 
 # The whole-game target's seed corpus, made from the default level set's solutions and the
 # key scripts of the end-to-end tests (kept under tests/fuzz/scripts/game/).

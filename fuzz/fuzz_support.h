@@ -31,6 +31,15 @@ inline void check(bool holds, const char* property) {
     std::abort();
 }
 
+// As check, naming what broke it (a file, a value).
+inline void check(bool holds, const char* property, const std::string& subject) {
+    if (holds) {
+        return;
+    }
+    std::fprintf(stderr, "property broken: %s: %s\n", property, subject.c_str());
+    std::abort();
+}
+
 // Makes a fresh game directory (with DANE) in memory-backed storage when there is some,
 // enters it for the rest of the run and removes it when the run ends.
 inline void enterGameDirectory(const char* label) {

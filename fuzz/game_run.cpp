@@ -1,10 +1,10 @@
 #include "game_run.h"
 
+#include "editor/editor.h"
 #include "files/level_set_contents.h"
 #include "files/pictures.h"
 #include "files/saved_game.h"
 #include "fuzz_support.h"
-#include "editor/editor.h"
 #include "game/menu.h"
 #include "model/globals.h"
 #include "platform/clock.h"
@@ -120,8 +120,9 @@ bool keysTyped(const std::vector<std::string>& texts, const std::string& name) {
     });
 }
 
+// An empty name typed at F4 or F9 makes ".gra" or ".sav": still a level set or saved game.
 bool hasExtension(const std::string& name, std::string_view extension) {
-    return name.size() > extension.size() &&
+    return name.size() >= extension.size() &&
            name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
 }
 
@@ -156,15 +157,15 @@ void checkWrittenSavedGame(const Bytes& bytes) {
 // Checks one file that is new or changed, which only a level set or saved game in DANE may be.
 void checkWrittenFile(const std::string& relative, const Bytes& bytes) {
     const std::optional<std::string> name = nameInDane(relative);
-    check(name.has_value(), "the game writes nothing outside DANE");
+    check(name.has_value(), "the game writes nothing outside DANE", relative);
     check(name->compare(0, TemporaryPrefix.size(), TemporaryPrefix) != 0,
-          "no temporary file is left");
+          "no temporary file is left", relative);
     if (hasExtension(*name, ".gra")) {
         checkWrittenLevelSet(*name, bytes);
     } else if (hasExtension(*name, ".sav")) {
         checkWrittenSavedGame(bytes);
     } else {
-        check(false, "the game writes only level sets and saved games");
+        check(false, "the game writes only level sets and saved games", relative);
     }
 }
 
@@ -184,10 +185,10 @@ void checkGameDirectory(const fs::path& root, const Files& before, const GameInp
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         const std::string relative = fs::relative(entry.path(), root).string();
         if (entry.is_directory()) {
-            check(relative == "DANE", "the game makes no directory");
+            check(relative == "DANE", "the game makes no directory", relative);
             continue;
         }
-        check(entry.is_regular_file(), "the game directory holds only files");
+        check(entry.is_regular_file(), "the game directory holds only files", relative);
         seen.insert(relative);
         const Bytes bytes = fileBytes(entry.path());
         const auto old = before.find(relative);
@@ -195,13 +196,13 @@ void checkGameDirectory(const fs::path& root, const Files& before, const GameInp
             continue;
         }
         check(old == before.end() || keysTyped(texts, typedStem(relative)),
-              "a file of the game directory changes only when the keys wrote it");
+              "a file of the game directory changes only when the keys wrote it", relative);
         checkWrittenFile(relative, bytes);
         ++report.filesWritten;
         ++report.filesChecked;
     }
     for (const auto& [name, bytes] : before) {
-        check(seen.count(name) == 1, "no file of the game directory goes");
+        check(seen.count(name) == 1, "no file of the game directory goes", name);
     }
 }
 
@@ -259,16 +260,19 @@ class ClockWatch {
         setClockObserver([this](std::uint64_t now) {
             check(now >= last_, "the virtual clock never goes backwards");
             check(now <= limit_, "the run ends within its bounded virtual time");
+            shortSteps_ += now - last_ == PassStepMicros ? 1 : 0;
             last_ = now;
         });
     }
     ~ClockWatch() { setClockObserver({}); }
     ClockWatch(const ClockWatch&) = delete;
     ClockWatch& operator=(const ClockWatch&) = delete;
+    std::uint64_t shortSteps() const { return shortSteps_; }
 
   private:
     std::uint64_t limit_;
     std::uint64_t last_ = 0;
+    std::uint64_t shortSteps_ = 0;
 };
 
 } // namespace
@@ -303,6 +307,7 @@ GameRunReport runWholeGame(const GameInput& input) {
             check(false, "a run ends without a run-time error");
         }
         report.virtualMicros = clockMicros();
+        report.shortSteps = watch.shortSteps();
         endSession();
     }
     resetPlatform();

@@ -32,6 +32,7 @@ void loadDefaultGameFiles(const std::string& builtGameDirectory);
 
 struct GameRunReport {
     std::uint64_t virtualMicros = 0; // the clock when the run ended
+    std::uint64_t shortSteps = 0;    // advances of 500 us: play passes and polls for a key
     int filesWritten = 0;            // files new or changed in the game directory
     int filesChecked = 0;            // files read back by the game's readers
     bool quit = false;               // the program ended by Esc or "Koniec"

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using namespace kajuta;
@@ -31,14 +32,22 @@ std::string readText(const fs::path& file) {
     return text.str();
 }
 
-std::vector<ScriptKey> scriptKeys(const fs::path& file) {
+std::optional<std::vector<ScriptKey>> tryScriptKeys(const fs::path& file) {
     const ParsedScript parsed = parseKeyScript(readText(file));
     if (parsed.error) {
         std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), parsed.error->line,
                      parsed.error->message.c_str());
-        std::exit(1);
+        return std::nullopt;
     }
     return parsed.keys;
+}
+
+std::vector<ScriptKey> scriptKeys(const fs::path& file) {
+    std::optional<std::vector<ScriptKey>> keys = tryScriptKeys(file);
+    if (!keys) {
+        std::exit(1);
+    }
+    return *keys;
 }
 
 std::vector<fs::path> textFiles(const fs::path& directory) {
@@ -133,10 +142,14 @@ int main(int argc, char** argv) {
               encodeGameInput(GameStart::Play, wholeSet, std::nullopt, std::nullopt));
     ++written;
 
+    // A script that a test runs to see it refused has no keys to give: it is left out.
     for (const fs::path& script : textFiles(argv[4])) {
-        writeSeed(
-            out / ("script-" + script.stem().string()),
-            encodeGameInput(GameStart::Title, scriptKeys(script), std::nullopt, std::nullopt));
+        const std::optional<std::vector<ScriptKey>> keys = tryScriptKeys(script);
+        if (!keys) {
+            continue;
+        }
+        writeSeed(out / ("script-" + script.stem().string()),
+                  encodeGameInput(GameStart::Title, *keys, std::nullopt, std::nullopt));
         ++written;
     }
     resetGlobals();

@@ -13,7 +13,7 @@ packages=(
     libgtest-dev libgmock-dev googletest
     libbenchmark-dev
     xvfb xauth
-    clang libfuzzer-14-dev libclang-rt-14-dev
+    clang libfuzzer-14-dev libclang-rt-14-dev llvm
 )
 
 missing=()

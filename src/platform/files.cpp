@@ -97,6 +97,19 @@ std::vector<std::string> listFiles(std::string_view gameDirectory) {
     return names;
 }
 
+namespace {
+
+FileTraffic& traffic() {
+    static FileTraffic counts;
+    return counts;
+}
+
+} // namespace
+
+FileTraffic fileTraffic() {
+    return traffic();
+}
+
 std::optional<Bytes> tryReadFile(std::string_view gamePath) {
     const std::string path = hostPath(gamePath);
     struct stat info {};
@@ -118,6 +131,7 @@ std::optional<Bytes> tryReadFile(std::string_view gamePath) {
     if (failed) {
         return std::nullopt;
     }
+    ++traffic().read;
     return bytes;
 }
 
@@ -187,6 +201,7 @@ bool writeFileAtomic(std::string_view gamePath, const Bytes& bytes, std::string*
         unlink(temporary.c_str());
         return fail("cannot replace " + path + ": " + why);
     }
+    ++traffic().written;
     return true;
 }
 

@@ -40,6 +40,14 @@ Bytes readFileBytes(std::string_view gamePath, std::size_t count);
 // Reads the whole file when it is a readable regular file; nothing otherwise.
 std::optional<Bytes> tryReadFile(std::string_view gamePath);
 
+// How many files were read whole (tryReadFile, readFileBytes) and written (writeFileAtomic)
+// since the program started: for the reports of long runs.
+struct FileTraffic {
+    std::uint64_t read = 0;
+    std::uint64_t written = 0;
+};
+FileTraffic fileTraffic();
+
 bool writeFileAtomic(std::string_view gamePath, const Bytes& bytes, std::string* reason = nullptr);
 // As writeFileAtomic, but a failure stops the program with a run-time error.
 void writeFileOrStop(std::string_view gamePath, const Bytes& bytes);
