@@ -4,25 +4,29 @@
 # then every fuzz target once over each input of its seed corpus and of what fuzz runs of
 # FUZZ_BUILD found, merges the profiles and prints the lines covered of every folder.
 #   tools/coverage.sh COVERAGE_BUILD [FUZZ_BUILD]
+# COVERAGE_TESTS=0 leaves the test suite out, to see what the fuzz corpus reaches alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "$1" && pwd)
-fuzz_build=${2:-build-fuzz}
+fuzz_build=$(cd "${2:-build-fuzz}" 2>/dev/null && pwd || echo "${2:-build-fuzz}")
 profiles="$build/profiles"
 rm -rf "$profiles"
 mkdir -p "$profiles"
 export LLVM_PROFILE_FILE="$profiles/%p.profraw"
 
-echo "coverage: the test suite"
-(cd "$build" && ctest -j "${JOBS:-$(nproc)}" >"$build/coverage-tests.log" 2>&1) ||
-    echo "coverage: some tests failed (see $build/coverage-tests.log); counted all the same"
+if [ "${COVERAGE_TESTS:-1}" != 0 ]; then
+    echo "coverage: the test suite"
+    (cd "$build" && ctest -j "${JOBS:-$(nproc)}" >"$build/coverage-tests.log" 2>&1) ||
+        echo "coverage: some tests failed (see $build/coverage-tests.log); counted all the same"
+fi
 
 objects=()
 for program in "$build"/kajuta_fuzz_*; do
     [ -x "$program" ] || continue
     name=${program##*/kajuta_fuzz_}
     corpora=()
-    for dir in "tests/fuzz/corpus/$name" "$build/seed-corpus/$name" "$fuzz_build/fuzz-corpus/$name"; do
+    for dir in "$PWD/tests/fuzz/corpus/$name" "$build/seed-corpus/$name" \
+        "$fuzz_build/fuzz-corpus/$name"; do
         [ -d "$dir" ] && corpora+=("$dir")
     done
     [ ${#corpora[@]} -gt 0 ] || continue
@@ -44,16 +48,17 @@ done
 # per root; the root that covers most of it counts.
 llvm-cov report -instr-profile="$build/coverage.profdata" "${objects[@]:1}" \
     -ignore-filename-regex='^(/usr/|.*/(tests|fuzz|tools|bench)/)' >"$build/coverage-report.txt"
-awk -v root="$PWD/src/" '
+awk '
     /^Filename/ {
+        gsub(/Missed /, "Missed_")
         for (i = 1; i <= NF; i++) if ($i == "Lines") lines = i
         next
     }
     !lines || $1 == "TOTAL" { next }
     {
         path = ""
-        if (index($1, root) == 1) path = substr($1, length(root) + 1)
-        else if (match($1, /\/layers\/[^\/]+\//)) path = substr($1, RSTART + RLENGTH)
+        if (match($1, /(^|\/)layers\/[^\/]+\//)) path = substr($1, RSTART + RLENGTH)
+        else if (match($1, /(^|\/)src\//)) path = substr($1, RSTART + RLENGTH)
         if (path == "") next
         covered = $lines - $(lines + 1)
         if (!(path in size) || covered > best[path]) { size[path] = $lines; best[path] = covered }
