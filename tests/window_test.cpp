@@ -146,24 +146,107 @@ TEST(PictureArea, KeepsFourToThreeAndScalesByWholeNumbersWhenItCan) {
     }
 }
 
-TEST(PictureArea, NearestScalingFillsOnlyTheAreaWithTheNearestPixels) {
-    const std::uint32_t picture[] = {1, 2, 3, 4}; // 2 x 2
-    constexpr int Pitch = 7;
-    std::vector<std::uint32_t> output(Pitch * 5, 9);
-    scaleNearest(picture, 2, 2, output.data(), Pitch, PictureArea{1, 1, 5, 3, 0});
-    const char* expected[] = {
-        "9999999", //
-        "9111229", // columns 0..4 of the area take picture columns 0, 0, 0, 1, 1
-        "9111229", // rows 0..2 take picture rows 0, 0, 1
-        "9333449", //
-        "9999999",
-    };
-    for (int y = 0; y < 5; ++y) {
+// Scales `picture` (width x height) into an output of `outputWidth` x `outputHeight` filled
+// with 9 and returns it as text, one digit per pixel (0 and 8 for the two test colours, 4
+// for their even blend, anything else as '?').
+std::vector<std::string> scaled(const std::vector<std::uint32_t>& picture, int width, int height,
+                                int outputWidth, int outputHeight, const PictureArea& area,
+                                const PictureRows& rows, std::vector<RowRun>* drawn = nullptr) {
+    std::vector<std::uint32_t> output(static_cast<std::size_t>(outputWidth * outputHeight), 9);
+    PictureScaler scaler(width, height, area);
+    std::vector<RowRun> runs;
+    scaler.draw(picture.data(), rows, output.data(), outputWidth, runs);
+    if (drawn != nullptr) {
+        *drawn = runs;
+    }
+    std::vector<std::string> text;
+    for (int y = 0; y < outputHeight; ++y) {
         std::string row;
-        for (int x = 0; x < Pitch; ++x) {
-            row += static_cast<char>('0' + output[static_cast<std::size_t>(y * Pitch + x)]);
+        for (int x = 0; x < outputWidth; ++x) {
+            switch (output[static_cast<std::size_t>(y * outputWidth + x)]) {
+            case 0xff000000u:
+                row += '0';
+                break;
+            case 0xffffffffu:
+                row += '8';
+                break;
+            case 0xff7f7f7fu:
+                row += '4';
+                break;
+            case 9:
+                row += '9';
+                break;
+            default:
+                row += '?';
+            }
         }
-        EXPECT_EQ(row, expected[y]) << "row " << y;
+        text.push_back(row);
+    }
+    return text;
+}
+
+constexpr std::uint32_t Black = 0xff000000u;
+constexpr std::uint32_t White = 0xffffffffu;
+
+TEST(PictureScaler, WholeScalesTakeTheNearestPixelOnlyInsideTheArea) {
+    const std::vector<std::uint32_t> picture = {Black, White, White, Black}; // 2 x 2
+    const std::vector<std::string> expected = {
+        "999999", //
+        "900889", //
+        "900889", //
+        "988009", //
+        "988009", //
+        "999999",
+    };
+    EXPECT_EQ(scaled(picture, 2, 2, 6, 6, PictureArea{1, 1, 4, 4, 2}, PictureRows().set()),
+              expected);
+}
+
+TEST(PictureScaler, FractionalScalesEnlargeByWholeNumbersThenBlendOnlyTheEdges) {
+    const std::vector<std::uint32_t> across = {Black, White}; // 2 x 1
+    const struct {
+        int outputWidth;
+        std::string expected;
+    } cases[] = {
+        {5, "00488"},        // x 2.5: two whole pixels each, one blended between
+        {4, "0088"},         // x 2 exactly: nearest
+        {2, "08"},           // x 1 exactly: nearest
+        {7, "0004888"},      // x 3.5
+        {11, "00000488888"}, // x 5.5
+    };
+    for (const auto& c : cases) {
+        const auto text = scaled(across, 2, 1, c.outputWidth, 1,
+                                 PictureArea{0, 0, c.outputWidth, 1, 0}, PictureRows().set());
+        EXPECT_EQ(text[0], c.expected) << c.outputWidth;
+    }
+    const std::vector<std::uint32_t> down = {Black, White}; // 1 x 2
+    const auto column = scaled(down, 1, 2, 1, 5, PictureArea{0, 0, 1, 5, 0}, PictureRows().set());
+    EXPECT_EQ(column, (std::vector<std::string>{"0", "0", "4", "8", "8"}));
+}
+
+// Only the output rows that show a marked picture row are drawn, and are said to be.
+TEST(PictureScaler, DrawsOnlyTheRowsThatShowMarkedPictureRows) {
+    const std::vector<std::uint32_t> picture = {Black, White, Black}; // 1 x 3
+    const struct {
+        PictureArea area;
+        int markedRow;
+        std::vector<std::string> expected;
+        int begin, end;
+    } cases[] = {
+        {{0, 0, 1, 6, 2}, 1, {"9", "9", "8", "8", "9", "9"}, 2, 4},
+        {{0, 0, 1, 6, 2}, 0, {"0", "0", "9", "9", "9", "9"}, 0, 2},
+        // x 7/3, sharp: output row 4 blends picture rows 1 and 2, rows 5 and 6 show row 2
+        {{0, 0, 1, 7, 0}, 2, {"9", "9", "9", "9", "?", "0", "0"}, 4, 7},
+    };
+    for (const auto& c : cases) {
+        PictureRows rows;
+        rows.set(static_cast<std::size_t>(c.markedRow));
+        std::vector<RowRun> drawn;
+        EXPECT_EQ(scaled(picture, 1, 3, 1, c.area.height, c.area, rows, &drawn), c.expected)
+            << "row " << c.markedRow;
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].begin, c.begin);
+        EXPECT_EQ(drawn[0].end, c.end);
     }
 }
 

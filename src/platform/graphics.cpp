@@ -5,7 +5,10 @@
 #include "platform/vga256.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 namespace kajuta {
 
@@ -22,6 +25,7 @@ void plotAbsolute(int x, int y, int colour) {
     }
     graphicsState().pixels[static_cast<std::size_t>(y * ScreenWidth + x)] =
         static_cast<std::uint8_t>(colour & 15);
+    graphicsState().writtenRows.set(static_cast<std::size_t>(y));
 }
 
 void lineInColour(int x1, int y1, int x2, int y2, int colour) {
@@ -69,6 +73,29 @@ int planeBytes(int width) {
     return (width + 7) / 8;
 }
 
+// For each byte of a bit plane: its eight pixels as eight bytes of 0 or 1, the leftmost
+// pixel (the high bit) in the lowest byte.
+constexpr std::array<std::uint64_t, 256> spreadPlaneBits() {
+    std::array<std::uint64_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        for (int pixel = 0; pixel < 8; ++pixel) {
+            if ((byte & (0x80 >> pixel)) != 0) {
+                table[static_cast<std::size_t>(byte)] |= std::uint64_t{1} << (8 * pixel);
+            }
+        }
+    }
+    return table;
+}
+
+constexpr std::array<std::uint64_t, 256> PlaneBits = spreadPlaneBits();
+
+// The colours of the eight pixels of byte `group` of a row's four planes, as above.
+std::uint64_t eightColours(const std::uint8_t* planes, int rowBytes, int group) {
+    return PlaneBits[planes[group]] | PlaneBits[planes[rowBytes + group]] << 1 |
+           PlaneBits[planes[2 * rowBytes + group]] << 2 |
+           PlaneBits[planes[3 * rowBytes + group]] << 3;
+}
+
 int readWord(const PictureBlock& block, std::size_t offset) {
     return block[offset] | (block[offset + 1] << 8);
 }
@@ -78,6 +105,7 @@ int readWord(const PictureBlock& block, std::size_t offset) {
 void openGraphics() {
     auto& state = graphicsState();
     state.pixels.fill(0);
+    state.writtenRows.set();
     state.viewport = Viewport{};
     state.colour = 15;
     state.text = TextSettings{};
@@ -117,6 +145,7 @@ void clearViewport() {
 
 void clearScreen() {
     graphicsState().pixels.fill(0);
+    graphicsState().writtenRows.set();
     graphicsState().viewport = Viewport{};
 }
 
@@ -181,19 +210,30 @@ void putPicture(int x, int y, const PictureBlock& block, int mode) {
     const int endRow = std::min(height, ScreenHeight - top);
     Framebuffer& pixels = graphicsState().pixels;
     for (int row = firstRow; row < endRow; ++row) {
+        graphicsState().writtenRows.set(static_cast<std::size_t>(top + row));
         const std::uint8_t* planes =
             block.data() + 4 + static_cast<std::size_t>(row * 4 * rowBytes);
         std::uint8_t* screenRow =
-            pixels.data() + static_cast<std::size_t>((top + row) * ScreenWidth + left);
-        for (int column = firstColumn; column < endColumn; ++column) {
-            const int byte = column >> 3;
-            const int bit = 0x80 >> (column & 7);
-            const int colour = ((planes[byte] & bit) != 0 ? 1 : 0) |
-                               ((planes[rowBytes + byte] & bit) != 0 ? 2 : 0) |
-                               ((planes[2 * rowBytes + byte] & bit) != 0 ? 4 : 0) |
-                               ((planes[3 * rowBytes + byte] & bit) != 0 ? 8 : 0);
-            std::uint8_t& pixel = screenRow[column];
-            pixel = static_cast<std::uint8_t>(mode == 1 ? pixel ^ colour : colour);
+            pixels.data() + static_cast<std::size_t>((top + row) * ScreenWidth);
+        for (int group = firstColumn / 8; group * 8 < endColumn; ++group) {
+            const std::uint64_t colours = eightColours(planes, rowBytes, group);
+            const int begin = std::max(group * 8, firstColumn);
+            const int end = std::min(group * 8 + 8, endColumn);
+            if (std::endian::native == std::endian::little && begin == group * 8 &&
+                end == group * 8 + 8) {
+                std::uint8_t* target = screenRow + left + begin;
+                std::uint64_t shown;
+                std::memcpy(&shown, target, sizeof shown);
+                shown = mode == 1 ? shown ^ colours : colours;
+                std::memcpy(target, &shown, sizeof shown);
+                continue;
+            }
+            for (int column = begin; column < end; ++column) {
+                const auto colour =
+                    static_cast<std::uint8_t>(colours >> (8 * (column - group * 8)) & 15);
+                std::uint8_t& pixel = screenRow[left + column];
+                pixel = static_cast<std::uint8_t>(mode == 1 ? pixel ^ colour : colour);
+            }
         }
     }
 }
@@ -229,6 +269,12 @@ int getPixel(int x, int y) {
 
 const Framebuffer& framebuffer() {
     return graphicsState().pixels;
+}
+
+ScreenRows takeWrittenRows() {
+    const ScreenRows written = graphicsState().writtenRows;
+    graphicsState().writtenRows.reset();
+    return written;
 }
 
 std::array<std::uint8_t, 3> paletteColour(int colour) {

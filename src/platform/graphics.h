@@ -24,6 +24,7 @@
 //   erases itself exactly. Characters a font lacks draw nothing and take no room.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,14 @@ int textInkRight(std::string_view text);
 
 // The whole screen, row by row, one colour number per pixel.
 const Framebuffer& framebuffer();
+
+// One flag per screen row.
+using ScreenRows = std::bitset<ScreenHeight>;
+// The rows that drawing wrote since the last call, and the marks cleared: every operation
+// marks each row it writes, whether or not a pixel there changed (so a row drawn over with
+// the same picture is marked too, and an unmarked row is exactly as it was). A new or
+// cleared screen has every row marked. The back ends present only the marked rows.
+ScreenRows takeWrittenRows();
 // Red, green and blue (0..255) of colour c of the 16-colour palette.
 std::array<std::uint8_t, 3> paletteColour(int colour);
 

@@ -7,6 +7,7 @@ namespace kajuta::detail {
 
 struct GraphicsState {
     Framebuffer pixels{};
+    ScreenRows writtenRows = ScreenRows().set(); // a new screen has never been shown
     Viewport viewport;
     int colour = 15;
     TextSettings text;

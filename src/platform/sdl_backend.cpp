@@ -6,25 +6,24 @@
 #include "platform/screen_image.h"
 #include "platform/sdl_gamepad.h"
 #include "platform/session.h"
-#include "platform/vga256.h"
+#include "platform/shown_screen.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string_view>
-#include <thread>
 
 namespace kajuta {
 
 namespace {
-
-constexpr std::uint64_t SleepThresholdMicros = 2000;
-constexpr std::uint64_t PumpIntervalMicros = 2000;
 
 std::uint8_t scanCodeOf(SDL_Keycode key) {
     switch (key) {
@@ -87,78 +86,22 @@ SDL_Keycode keypadKeyOf(SDL_Keycode key) {
     }
 }
 
-// The screen as the program keeps it (the mode's pixel bytes, and the palette in the title
-// mode): cheap to compare, so an unchanged screen is never converted and shown again.
-void copyScreenSource(std::vector<std::uint8_t>& bytes) {
-    bytes.clear();
-    if (currentVideoMode() != VideoMode::Colour256) {
-        bytes.assign(framebuffer().begin(), framebuffer().end());
-        return;
-    }
-    bytes.assign(videoMemory().begin(), videoMemory().end());
-    for (int index = 0; index < 256; ++index) {
-        const PaletteEntry entry = paletteEntry(index);
-        bytes.insert(bytes.end(), entry.begin(), entry.end());
-    }
-}
-
-bool screenSourceIs(const std::vector<std::uint8_t>& bytes) {
-    if (currentVideoMode() != VideoMode::Colour256) {
-        return std::equal(bytes.begin(), bytes.end(), framebuffer().begin(), framebuffer().end());
-    }
-    const VideoMemory& memory = videoMemory();
-    if (bytes.size() != memory.size() + 256 * 3 ||
-        !std::equal(memory.begin(), memory.end(), bytes.begin())) {
-        return false;
-    }
-    for (int index = 0; index < 256; ++index) {
-        const PaletteEntry entry = paletteEntry(index);
-        if (!std::equal(entry.begin(), entry.end(),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(memory.size() + index * 3))) {
-            return false;
+// A GPU that this process may render with: a DRM render node it can open. Without one, an
+// OpenGL renderer could only draw in software, which costs far more than SDL's own drawing
+// into the window (and loads a large GL stack), so none is created.
+bool renderNodeAvailable() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 && access(entry.path().c_str(), R_OK | W_OK) == 0) {
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
-std::uint32_t opaque(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return 0xff000000u | static_cast<std::uint32_t>(red) << 16 |
-           static_cast<std::uint32_t>(green) << 8 | blue;
-}
-
-std::uint8_t sixBitToEight(std::uint8_t value) {
-    return static_cast<std::uint8_t>((value & 63) * 255 / 63);
-}
-
-// The screen of the current mode as ARGB pixels, through a table of its colours; returns
-// the width (640, or 320 in the title mode).
-int screenPixels(std::vector<std::uint32_t>& pixels) {
-    if (currentVideoMode() == VideoMode::Colour256) {
-        std::array<std::uint32_t, 256> colours{};
-        for (int index = 0; index < 256; ++index) {
-            const PaletteEntry entry = paletteEntry(index);
-            colours[static_cast<std::size_t>(index)] =
-                opaque(sixBitToEight(entry[0]), sixBitToEight(entry[1]), sixBitToEight(entry[2]));
-        }
-        pixels.resize(videoMemory().size());
-        std::transform(videoMemory().begin(), videoMemory().end(), pixels.begin(),
-                       [&](std::uint8_t index) { return colours[index]; });
-        return TitleWidth;
-    }
-    std::array<std::uint32_t, 16> colours{};
-    for (int colour = 0; colour < 16; ++colour) {
-        const auto rgb = paletteColour(colour);
-        colours[static_cast<std::size_t>(colour)] = opaque(rgb[0], rgb[1], rgb[2]);
-    }
-    pixels.resize(framebuffer().size());
-    std::transform(framebuffer().begin(), framebuffer().end(), pixels.begin(),
-                   [&](std::uint8_t colour) { return colours[colour & 15]; });
-    return ScreenWidth;
-}
-
-// A GPU renderer when there is one. A renderer that draws with OpenGL in software (as
-// under a virtual X server) costs far more than SDL's own software drawing into the
-// window, so that one is taken instead.
+// True for a renderer that draws with OpenGL emulated in software (as under a virtual X
+// server on a machine that has a GPU).
 bool drawsInSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
@@ -181,18 +124,25 @@ bool drawsInSoftware(SDL_Renderer* renderer) {
     return false;
 }
 
-// Nothing when there is no GPU renderer: the screen is then drawn straight into the
-// window's own pixels.
+// The renderer, chosen once: a GPU renderer when there is a GPU, the one SDL_RENDER_DRIVER
+// names when the user set it, otherwise none, and the screen is then scaled straight into
+// the window's own pixels (which must then not be backed by a renderer of SDL's own).
 SDL_Renderer* createRenderer(SDL_Window* window) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer != nullptr && !drawsInSoftware(renderer)) {
-        return renderer;
+    const bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (driverChosen) {
+        renderer = SDL_CreateRenderer(window, -1, 0);
+    } else if (renderNodeAvailable()) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer != nullptr && drawsInSoftware(renderer)) {
+            SDL_DestroyRenderer(renderer); // a GPU that this display cannot use
+            renderer = nullptr;
+        }
     }
-    if (renderer != nullptr) {
-        SDL_DestroyRenderer(renderer);
+    if (renderer == nullptr) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return nullptr;
+    return renderer;
 }
 
 bool holdsArgbPixels(const SDL_Surface& surface) {
@@ -200,14 +150,20 @@ bool holdsArgbPixels(const SDL_Surface& surface) {
            surface.format->Gmask == 0x0000ff00u && surface.format->Bmask == 0x000000ffu;
 }
 
-void fillBarsAround(SDL_Surface& surface, const PictureArea& area) {
-    const SDL_Rect bars[] = {
-        {0, 0, surface.w, area.y},
-        {0, area.y + area.height, surface.w, surface.h - area.y - area.height},
+// The four black bars of an output around `area` (some of them empty).
+std::array<SDL_Rect, 4> barsAround(int outputWidth, int outputHeight, const PictureArea& area) {
+    return {{
+        {0, 0, outputWidth, area.y},
+        {0, area.y + area.height, outputWidth, outputHeight - area.y - area.height},
         {0, area.y, area.x, area.height},
-        {area.x + area.width, area.y, surface.w - area.x - area.width, area.height},
-    };
-    SDL_FillRects(&surface, bars, 4, SDL_MapRGB(surface.format, 0, 0, 0));
+        {area.x + area.width, area.y, outputWidth - area.x - area.width, area.height},
+    }};
+}
+
+// Whole milliseconds to wait for `micros` of real time: at least 1, so that a wait always
+// waits.
+int waitMilliseconds(double micros) {
+    return std::max(1, static_cast<int>(std::ceil(micros / 1000.0)));
 }
 
 std::uint8_t plainCodeOf(SDL_Keycode key) {
@@ -280,23 +236,29 @@ class WindowBackend : public Backend {
         gamepad_ = std::make_unique<Gamepad>(options.gamepad);
         SDL_DisplayMode mode{};
         if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
-            frameMicros_ = 1000000u / static_cast<unsigned>(mode.refresh_rate);
+            frameMicros_ = 1000000.0 / mode.refresh_rate;
         }
         start_ = std::chrono::steady_clock::now();
     }
 
     ~WindowBackend() override { release(); }
 
+    // The passes run in batches, one per display frame: while the clock is behind real time
+    // they run on at once; once it is ahead, what they drew is shown and the program waits
+    // for the next frame (or, once the clock's time has come, for a key).
     void clockAdvanced(std::uint64_t nowMicros, std::vector<KeyPress>& typed) override {
         const std::uint64_t real = realMicros();
-        if (nowMicros > real + SleepThresholdMicros) {
-            presentIfDue();
-            std::this_thread::sleep_for(std::chrono::microseconds(nowMicros - real));
+        if (nowMicros <= real) {
+            if (static_cast<double>(real) >= lastWaitEnd_ + frameSpan()) {
+                present(); // a batch that runs for a whole frame still shows it and takes events
+                pump(typed);
+                lastWaitEnd_ = static_cast<double>(realMicros());
+            }
+            return;
         }
-        if (nowMicros >= lastPump_ + PumpIntervalMicros || nowMicros < lastPump_) {
-            lastPump_ = nowMicros;
-            pump(typed);
-        }
+        present();
+        waitForFrame(nowMicros, typed);
+        lastWaitEnd_ = static_cast<double>(realMicros());
     }
 
     std::uint64_t waitForKeys(std::uint64_t nowMicros, std::vector<KeyPress>& typed) override {
@@ -308,23 +270,23 @@ class WindowBackend : public Backend {
             }
             pump(typed);
             if (redrawWanted_) {
-                redrawWanted_ = false;
                 present();
             }
         }
         return std::max(nowMicros, realMicros());
     }
 
+    // Shows what changed since the last time; nothing at all when nothing did.
     void present() override {
-        const int width = screenPixels(pixels_);
-        const int height = static_cast<int>(pixels_.size()) / width;
-        if (renderer_ != nullptr) {
-            presentWithRenderer(width, height);
-        } else {
-            presentOnSurface(width, height);
+        const PictureRows& changed = screen_.refresh();
+        if (changed.none() && !redrawWanted_) {
+            return;
         }
-        copyScreenSource(lastShown_);
-        lastPresent_ = realMicros();
+        if (renderer_ != nullptr) {
+            presentWithRenderer(changed);
+        } else {
+            presentOnSurface(changed);
+        }
         redrawWanted_ = false;
     }
 
@@ -339,9 +301,28 @@ class WindowBackend : public Backend {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Kajuta", text.c_str(), window_);
     }
 
+    // Where a point of the window (in window coordinates, as SDL's mouse events give them)
+    // falls on the 640 x 480 screen as it is shown now; false on the black bars around it.
+    bool windowToScreen(int windowX, int windowY, int& screenX, int& screenY) const {
+        int windowWidth = 0;
+        int windowHeight = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        if (windowWidth <= 0 || windowHeight <= 0) {
+            return false;
+        }
+        const int outputX = windowX * outputWidth_ / windowWidth;
+        const int outputY = windowY * outputHeight_ / windowHeight;
+        return outputToScreen(pictureArea(outputWidth_, outputHeight_), outputX, outputY, screenX,
+                              screenY);
+    }
+
   private:
     void release() {
         gamepad_.reset();
+        if (stage_ != nullptr) {
+            SDL_DestroyTexture(stage_);
+            stage_ = nullptr;
+        }
         if (texture_ != nullptr) {
             SDL_DestroyTexture(texture_);
             texture_ = nullptr;
@@ -349,6 +330,10 @@ class WindowBackend : public Backend {
         if (renderer_ != nullptr) {
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
+        }
+        if (staging_ != nullptr) {
+            SDL_FreeSurface(staging_);
+            staging_ = nullptr;
         }
         if (window_ != nullptr) {
             SDL_DestroyWindow(window_);
@@ -364,7 +349,38 @@ class WindowBackend : public Backend {
         runtimeError(ErrorCode::AccessDenied, detail);
     }
 
-    void presentWithRenderer(int width, int height) {
+    // One display frame in the clock's units.
+    double frameSpan() const { return frameMicros_ * speed_; }
+
+    // Waits until the display frame at or after `nowMicros`; a key typed once the clock's
+    // time has come ends the wait at once, so that it reaches the screen within a frame.
+    void waitForFrame(std::uint64_t nowMicros, std::vector<KeyPress>& typed) {
+        const double frame = frameSpan();
+        const auto nextFrame =
+            static_cast<std::uint64_t>(std::ceil(static_cast<double>(nowMicros) / frame) * frame);
+        while (true) {
+            const std::uint64_t real = realMicros();
+            if (real >= nextFrame || (real >= nowMicros && !typed.empty())) {
+                return;
+            }
+            const std::uint64_t until = real < nowMicros ? nowMicros : nextFrame;
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(
+                    &event, waitMilliseconds(static_cast<double>(until - real) / speed_)) == 1) {
+                handle(event, typed);
+            }
+            if (redrawWanted_) {
+                present();
+            }
+        }
+    }
+
+    // The streaming texture holds the screen; the renderer scales it: nearest at a whole
+    // scale, otherwise sharp (nearest into a texture of whole multiples, then linear).
+    void presentWithRenderer(const PictureRows& changed) {
+        const int width = screen_.width();
+        const int height = screen_.height();
+        PictureRows rows = changed;
         if (texture_ == nullptr || width != textureWidth_) {
             if (texture_ != nullptr) {
                 SDL_DestroyTexture(texture_);
@@ -372,57 +388,146 @@ class WindowBackend : public Backend {
             texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STREAMING, width, height);
             textureWidth_ = width;
+            rows.set();
         }
-        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), width * 4);
-        const SDL_Rect area = placeOnOutput(width);
-        drawBarsAround(area);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+        uploadRows(rows, width, height);
+        SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+        const PictureArea area = pictureArea(outputWidth_, outputHeight_);
+        const SDL_Rect target{area.x, area.y, area.width, area.height};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_Texture* stage = area.wholeScale == 0 ? sharpStage(width, height, area) : nullptr;
+        if (stage != nullptr) {
+            SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+            SDL_SetRenderTarget(renderer_, stage);
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, stage, nullptr, &target);
+        } else {
+            SDL_SetTextureScaleMode(texture_, area.wholeScale != 0 ? SDL_ScaleModeNearest
+                                                                   : SDL_ScaleModeLinear);
+            SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        }
         SDL_RenderPresent(renderer_);
     }
 
-    // Without a GPU: the picture is scaled by the nearest pixel straight into the window.
-    void presentOnSurface(int width, int height) {
+    // Runs of changed rows into the streaming texture.
+    void uploadRows(const PictureRows& rows, int width, int height) {
+        for (int row = 0; row < height;) {
+            if (!rows.test(static_cast<std::size_t>(row))) {
+                ++row;
+                continue;
+            }
+            int end = row + 1;
+            while (end < height && rows.test(static_cast<std::size_t>(end))) {
+                ++end;
+            }
+            const SDL_Rect band{0, row, width, end - row};
+            SDL_UpdateTexture(texture_, &band,
+                              screen_.pixels() + static_cast<std::ptrdiff_t>(row) * width,
+                              width * 4);
+            row = end;
+        }
+    }
+
+    // The texture of the first, nearest stage of sharp scaling (linear when drawn from);
+    // nothing when the renderer cannot draw into textures.
+    SDL_Texture* sharpStage(int width, int height, const PictureArea& area) {
+        const int stageWidth = width * sharpStageFactor(width, area.width);
+        const int stageHeight = height * sharpStageFactor(height, area.height);
+        if (stage_ != nullptr && stageWidth == stageWidth_ && stageHeight == stageHeight_) {
+            return stage_;
+        }
+        if (stage_ != nullptr) {
+            SDL_DestroyTexture(stage_);
+        }
+        stage_ = SDL_RenderTargetSupported(renderer_)
+                     ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, stageWidth, stageHeight)
+                     : nullptr;
+        stageWidth_ = stageWidth;
+        stageHeight_ = stageHeight;
+        if (stage_ != nullptr) {
+            SDL_SetTextureScaleMode(stage_, SDL_ScaleModeLinear);
+        }
+        return stage_;
+    }
+
+    // Without a renderer: the changed rows are scaled straight into the window's pixels and
+    // only they are sent to the display; the whole window after it changed or was exposed.
+    void presentOnSurface(const PictureRows& changed) {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) {
             return;
         }
-        const PictureArea area = pictureArea(surface->w, surface->h);
-        fillBarsAround(*surface, area);
-        if (holdsArgbPixels(*surface) && SDL_LockSurface(surface) == 0) {
-            scaleNearest(pixels_.data(), width, height,
-                         static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, area);
-            SDL_UnlockSurface(surface);
-        } else {
-            SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
-                pixels_.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
-            SDL_Rect target{area.x, area.y, area.width, area.height};
-            SDL_BlitScaled(picture, nullptr, surface, &target);
-            SDL_FreeSurface(picture);
-        }
-        SDL_UpdateWindowSurface(window_);
-    }
-
-    // The 4:3 area of the window the screen fills. The 640 x 480 screen stays sharp at a
-    // whole-number scale and is smoothed at another; the title, whose pixels are not square
-    // in that area and which changes every frame, is always scaled the cheap, sharp way.
-    SDL_Rect placeOnOutput(int imageWidth) {
-        SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+        outputWidth_ = surface->w;
+        outputHeight_ = surface->h;
         const PictureArea area = pictureArea(outputWidth_, outputHeight_);
-        const bool smooth = area.wholeScale == 0 && imageWidth == ScreenWidth;
-        SDL_SetTextureScaleMode(texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        return SDL_Rect{area.x, area.y, area.width, area.height};
+        const bool whole = redrawWanted_ || surface != surface_ ||
+                           !scaler_.fits(screen_.width(), screen_.height(), area) ||
+                           surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
+        PictureRows rows = changed;
+        if (whole) {
+            scaler_ = PictureScaler(screen_.width(), screen_.height(), area);
+            surface_ = surface;
+            surfaceWidth_ = surface->w;
+            surfaceHeight_ = surface->h;
+            rows.set();
+        }
+        drawn_.clear();
+        if (!drawScaled(*surface, area, rows, whole)) {
+            return;
+        }
+        if (whole) {
+            SDL_UpdateWindowSurface(window_);
+            return;
+        }
+        updated_.clear();
+        for (const RowRun& run : drawn_) {
+            updated_.push_back(
+                SDL_Rect{area.x, area.y + run.begin, area.width, run.end - run.begin});
+        }
+        if (!updated_.empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, updated_.data(),
+                                         static_cast<int>(updated_.size()));
+        }
     }
 
-    // Black beside or above and below the picture (the picture itself covers the rest).
-    void drawBarsAround(const SDL_Rect& area) {
-        const SDL_Rect bars[] = {
-            {0, 0, outputWidth_, area.y},
-            {0, area.y + area.h, outputWidth_, outputHeight_ - area.y - area.h},
-            {0, area.y, area.x, area.h},
-            {area.x + area.w, area.y, outputWidth_ - area.x - area.w, area.h},
-        };
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderFillRects(renderer_, bars, 4);
+    // Scales the marked rows into the surface (and the bars around, when `whole`); a
+    // surface of another pixel layout is drawn through a picture of our own.
+    bool drawScaled(SDL_Surface& surface, const PictureArea& area, const PictureRows& rows,
+                    bool whole) {
+        if (whole) {
+            const auto bars = barsAround(surface.w, surface.h, area);
+            SDL_FillRects(&surface, bars.data(), 4, SDL_MapRGB(surface.format, 0, 0, 0));
+        }
+        if (holdsArgbPixels(surface)) {
+            if (SDL_LockSurface(&surface) != 0) {
+                return false;
+            }
+            scaler_.draw(screen_.pixels(), rows, static_cast<std::uint32_t*>(surface.pixels),
+                         surface.pitch / 4, drawn_);
+            SDL_UnlockSurface(&surface);
+            return true;
+        }
+        if (staging_ == nullptr || staging_->w != surface.w || staging_->h != surface.h) {
+            if (staging_ != nullptr) {
+                SDL_FreeSurface(staging_);
+            }
+            staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface.w, surface.h, 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+            if (staging_ == nullptr) {
+                return false;
+            }
+        }
+        scaler_.draw(screen_.pixels(), rows, static_cast<std::uint32_t*>(staging_->pixels),
+                     staging_->pitch / 4, drawn_);
+        for (const RowRun& run : drawn_) {
+            SDL_Rect band{area.x, area.y + run.begin, area.width, run.end - run.begin};
+            SDL_Rect into = band;
+            SDL_BlitSurface(staging_, &band, &surface, &into);
+        }
+        return true;
     }
 
     static int largestScale() {
@@ -439,15 +544,6 @@ class WindowBackend : public Backend {
         const double micros = static_cast<double>(
             std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
         return static_cast<std::uint64_t>(micros * speed_);
-    }
-
-    void presentIfDue() {
-        if (realMicros() < lastPresent_ + frameMicros_) {
-            return;
-        }
-        if (redrawWanted_ || !screenSourceIs(lastShown_)) {
-            present();
-        }
     }
 
     void toggleFullscreen() {
@@ -541,13 +637,21 @@ class WindowBackend : public Backend {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0;
-    std::vector<std::uint8_t> lastShown_;
-    std::vector<std::uint32_t> pixels_;
+    SDL_Texture* stage_ = nullptr;
+    int stageWidth_ = 0;
+    int stageHeight_ = 0;
+    ShownScreen screen_;
+    PictureScaler scaler_;
+    SDL_Surface* surface_ = nullptr; // the window surface drawn last, and its size
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
+    SDL_Surface* staging_ = nullptr;
+    std::vector<RowRun> drawn_;
+    std::vector<SDL_Rect> updated_;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
-    std::uint64_t lastPresent_ = 0;
-    std::uint64_t lastPump_ = 0;
-    std::uint64_t frameMicros_ = 16666;
+    double lastWaitEnd_ = 0; // when the program last waited (or took events without waiting)
+    double frameMicros_ = 1000000.0 / 60;
     std::unique_ptr<Gamepad> gamepad_;
     bool fullscreen_ = false;
     bool redrawWanted_ = false;
