@@ -5,6 +5,9 @@
 
 #include "window_fixture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <unistd.h>
 
 namespace kajuta::test {
@@ -66,6 +69,179 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
     event.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&event), 1);
     EXPECT_THROW(readKey(), RunFinished);
+}
+
+// The window's pixels, as the back end left them in the window surface (which SDL's software
+// renderer draws into as well), as colours 0xRRGGBB.
+struct WindowPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * width + x)]; }
+};
+
+WindowPixels windowPixels() {
+    WindowPixels pixels;
+    SDL_Surface* surface = SDL_GetWindowSurface(theWindow());
+    if (surface == nullptr || SDL_LockSurface(surface) != 0) {
+        return pixels;
+    }
+    pixels.width = surface->w;
+    pixels.height = surface->h;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 value = 0;
+            std::memcpy(&value, row + x * surface->format->BytesPerPixel,
+                        surface->format->BytesPerPixel);
+            Uint8 red = 0, green = 0, blue = 0;
+            SDL_GetRGB(value, surface->format, &red, &green, &blue);
+            pixels.rgb.push_back(static_cast<std::uint32_t>(red << 16 | green << 8 | blue));
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return pixels;
+}
+
+std::uint32_t rgbOfColour(int colour) {
+    const auto rgb = paletteColour(colour);
+    return static_cast<std::uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
+}
+
+// The window shows the current screen: the back end presents before it waits for a key.
+void showTheScreen() {
+    pushCharacter('k');
+    EXPECT_EQ(readKeyPress().code, 'k');
+}
+
+// Counts the window pixels that are not the screen's pixel (x * scale, y * scale) of the
+// 640 x 480 screen shown at a whole `scale` from (left, top).
+int pixelsOtherThanTheScreen(const WindowPixels& window, int scale, int left, int top) {
+    int wrong = 0;
+    for (int y = 0; y < 480 * scale; ++y) {
+        for (int x = 0; x < 640 * scale; ++x) {
+            const int colour = framebuffer()[static_cast<std::size_t>(y / scale * 640 + x / scale)];
+            wrong += window.at(left + x, top + y) != rgbOfColour(colour) ? 1 : 0;
+        }
+    }
+    return wrong;
+}
+
+// A screen with something in every colour and in many rows.
+void drawTestPattern() {
+    for (int colour = 1; colour < 16; ++colour) {
+        setColor(colour);
+        drawRectangle(colour * 30, colour * 20, colour * 30 + 200, colour * 20 + 100);
+        drawLine(0, colour * 29, 639, 479 - colour * 29);
+    }
+    setColor(15);
+    setTextStyle(1, 0, 3);
+    drawText(20, 10, "Kontynuuj");
+}
+
+// Both ways of presenting: scaled into the window's pixels, and through a renderer (SDL's
+// software renderer, chosen with SDL_RENDER_DRIVER as a user could).
+class WindowPictureTest : public WindowTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        if (GetParam()) {
+            setenv("SDL_RENDER_DRIVER", "software", 1);
+        }
+        WindowTest::SetUp();
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        unsetenv("SDL_RENDER_DRIVER");
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Presenting, WindowPictureTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Renderer" : "Surface"; });
+
+TEST_P(WindowPictureTest, ShowsTheScreenPixelForPixelAndEveryLaterChange) {
+    drawTestPattern();
+    showTheScreen();
+    WindowPixels window = windowPixels();
+    ASSERT_EQ(window.width, 640);
+    EXPECT_EQ(pixelsOtherThanTheScreen(window, 1, 0, 0), 0);
+
+    // Changes in a few rows only, one of them drawn over with what it held.
+    putPixel(5, 400, 12);
+    setColor(10);
+    drawLine(100, 300, 500, 300);
+    putPixel(7, 7, getPixel(7, 7));
+    showTheScreen();
+    window = windowPixels();
+    EXPECT_EQ(window.at(5, 400), rgbOfColour(12));
+    EXPECT_EQ(pixelsOtherThanTheScreen(window, 1, 0, 0), 0);
+}
+
+TEST_P(WindowPictureTest, AWholeScaleIsNearestPixelAndCentred) {
+    drawTestPattern();
+    SDL_SetWindowSize(theWindow(), 1300, 970);
+    showTheScreen();
+    const WindowPixels window = windowPixels();
+    ASSERT_EQ(window.width, 1300);
+    EXPECT_EQ(pixelsOtherThanTheScreen(window, 2, 10, 5), 0);
+    EXPECT_EQ(window.at(5, 500), 0u); // the bar beside
+    EXPECT_EQ(window.at(1295, 500), 0u);
+}
+
+// Sharp scaling, worked out from its definition: along each axis the screen is enlarged by
+// the largest whole number that fits (nearest pixel), and each window pixel's centre then
+// takes the two enlarged pixels around it, linearly.
+struct AxisSample {
+    int first = 0;
+    int second = 0;
+    double weight = 0;
+};
+
+AxisSample sharpSample(int outputPixel, int output, int picture) {
+    const int factor = std::max(1, output / picture);
+    const int enlarged = picture * factor;
+    const double centre = std::clamp((outputPixel + 0.5) * enlarged / output - 0.5, 0.0,
+                                     static_cast<double>(enlarged - 1));
+    const int left = static_cast<int>(centre);
+    const int right = std::min(left + 1, enlarged - 1);
+    return AxisSample{left / factor, right / factor, centre - left};
+}
+
+double channelOf(int colour, int shift) {
+    return static_cast<double>(rgbOfColour(colour) >> shift & 0xff);
+}
+
+int screenColour(int x, int y) {
+    return framebuffer()[static_cast<std::size_t>(y * 640 + x)];
+}
+
+TEST_P(WindowPictureTest, AFractionalScaleIsSharpWholeEnlargementThenLinear) {
+    drawTestPattern();
+    SDL_SetWindowSize(theWindow(), 1700, 1275); // 2.66 times: no whole scale fills 80 %
+    showTheScreen();
+    const WindowPixels window = windowPixels();
+    ASSERT_EQ(window.width, 1700);
+    // Our scaler rounds to 1/256 of a pixel; SDL's software renderer places its samples a
+    // little differently (by up to 9 levels of 255 here). Nearest or plain linear scaling
+    // would be off by up to 255 on every edge.
+    const double tolerance = GetParam() ? 12 : 4;
+    int wrong = 0;
+    for (int y = 0; y < 1275; ++y) {
+        const AxisSample down = sharpSample(y, 1275, 480);
+        for (int x = 0; x < 1700; ++x) {
+            const AxisSample across = sharpSample(x, 1700, 640);
+            for (int shift : {0, 8, 16}) {
+                const auto mix = [&](int row) {
+                    return channelOf(screenColour(across.first, row), shift) * (1 - across.weight) +
+                           channelOf(screenColour(across.second, row), shift) * across.weight;
+                };
+                const double expected =
+                    mix(down.first) * (1 - down.weight) + mix(down.second) * down.weight;
+                const double shown = static_cast<double>(window.at(x, y) >> shift & 0xff);
+                wrong += std::abs(shown - expected) > tolerance ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 // Runs the real program in window mode in `gameDir` with the environment changed by

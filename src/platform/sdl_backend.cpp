@@ -160,11 +160,16 @@ std::array<SDL_Rect, 4> barsAround(int outputWidth, int outputHeight, const Pict
     }};
 }
 
-// Whole milliseconds to wait for `micros` of real time: at least 1, so that a wait always
-// waits.
+// Whole milliseconds to wait for `micros` of real time: one more than they round up to, as
+// SDL's timeout counts in whole milliseconds and may end up to one early.
 int waitMilliseconds(double micros) {
-    return std::max(1, static_cast<int>(std::ceil(micros / 1000.0)));
+    return static_cast<int>(std::ceil(micros / 1000.0)) + 1;
 }
+
+// A screen that stayed the same for this many frames in a row (half a second) is shown
+// from batches of LongerBatchFrames frames (keys still end the wait at once).
+constexpr int QuietFramesBeforeLongerBatches = 30;
+constexpr int LongerBatchFrames = 4;
 
 std::uint8_t plainCodeOf(SDL_Keycode key) {
     switch (key) {
@@ -280,8 +285,10 @@ class WindowBackend : public Backend {
     void present() override {
         const PictureRows& changed = screen_.refresh();
         if (changed.none() && !redrawWanted_) {
+            ++quietFrames_;
             return;
         }
+        quietFrames_ = 0;
         if (renderer_ != nullptr) {
             presentWithRenderer(changed);
         } else {
@@ -354,21 +361,28 @@ class WindowBackend : public Backend {
 
     // Waits until the display frame at or after `nowMicros`; a key typed once the clock's
     // time has come ends the wait at once, so that it reaches the screen within a frame.
+    // Once the screen has stayed the same for a while, the batches grow to a few frames.
     void waitForFrame(std::uint64_t nowMicros, std::vector<KeyPress>& typed) {
         const double frame = frameSpan();
-        const auto nextFrame =
-            static_cast<std::uint64_t>(std::ceil(static_cast<double>(nowMicros) / frame) * frame);
+        const int frames = quietFrames_ >= QuietFramesBeforeLongerBatches ? LongerBatchFrames : 1;
+        const auto nextFrame = static_cast<std::uint64_t>(
+            (std::ceil(static_cast<double>(nowMicros) / frame) + frames - 1) * frame);
         while (true) {
             const std::uint64_t real = realMicros();
             if (real >= nextFrame || (real >= nowMicros && !typed.empty())) {
                 return;
             }
-            const std::uint64_t until = real < nowMicros ? nowMicros : nextFrame;
+            // One wait to the frame; only a key typed before the clock's time waits for it.
+            const std::uint64_t until = real < nowMicros && !typed.empty() ? nowMicros : nextFrame;
+            const int longest = waitMilliseconds(static_cast<double>(until - real) / speed_);
             SDL_Event event;
-            if (SDL_WaitEventTimeout(
-                    &event, waitMilliseconds(static_cast<double>(until - real) / speed_)) == 1) {
+            if (SDL_WaitEventTimeout(&event, gamepad_->millisUntilDue(realMicros(), longest)) ==
+                1) {
                 handle(event, typed);
+                quietFrames_ = 0;
             }
+            gamepad_->update(realMicros()); // a held direction repeats on time in play too
+            gamepad_->repeatHeld(realMicros(), typed);
             if (redrawWanted_) {
                 present();
             }
@@ -653,6 +667,7 @@ class WindowBackend : public Backend {
     double lastWaitEnd_ = 0; // when the program last waited (or took events without waiting)
     double frameMicros_ = 1000000.0 / 60;
     std::unique_ptr<Gamepad> gamepad_;
+    int quietFrames_ = 0; // presents in a row that found nothing changed
     bool fullscreen_ = false;
     bool redrawWanted_ = false;
     bool altHeld_ = false;
