@@ -9,9 +9,12 @@
 // - Headless: no window and no SDL video; the clock never waits. A blocking read with no
 //   scripted key left ends the run; so does the clock passing the last scripted key's time
 //   plus `lingerMs`.
-// - Window: sleeps until real time reaches the clock, presents the screen at most at the
-//   display's rate and always before it sleeps or waits for a key. A replay hands over to
-//   the keyboard when its script ends. Closing the window ends the run.
+// - Window: the clock runs in batches of one display frame (a few frames once the screen
+//   has stayed the same): whenever the clock gets ahead of real time, what was drawn is
+//   presented and the program sleeps until the next frame, or until a key arrives once
+//   real time has reached the clock. It presents before every wait for a key, and never
+//   when nothing on the screen changed. A replay hands over to the keyboard when its script
+//   ends. Closing the window ends the run.
 // - Every key that enters the key buffer is written to the record file, if any, stamped
 //   with the virtual time at which it became visible.
 
