@@ -5,8 +5,10 @@
 #include "play/play_loop.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <queue>
 #include <stdexcept>
@@ -23,6 +25,7 @@ constexpr std::uint64_t SpiralWipeMicros = 308 * 5000;
 constexpr std::uint64_t CabinStartMarginMicros = 100000;
 constexpr std::uint64_t KeyMarginMicros = 2000;
 constexpr std::uint32_t NoParent = 0xFFFFFFFF;
+constexpr std::uint64_t MostReserved = 4000000; // states reserved for before the search
 
 // Tiles that nothing in play ever changes: they cannot be pushed, nothing is pushed onto
 // them, and blasts spare them.
@@ -37,10 +40,12 @@ class StateCodec {
   public:
     explicit StateCodec(const CabinGrid& setUp) : setUp_(setUp) {
         codeOf_.fill(NoCode);
+        cellAt_.fill(NoCell);
         addValue(Empty);
         for (int i = 0; i < GridBytes; ++i) {
             const TileCode tile = setUp.bytes[static_cast<std::size_t>(i)];
             if (!fixedTile(tile)) {
+                cellAt_[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(cells_.size());
                 cells_.push_back(static_cast<std::uint16_t>(i));
                 addValue(tile);
             }
@@ -54,19 +59,29 @@ class StateCodec {
     void encode(const CabinGrid& grid, const PlayState& play, std::uint8_t* out) const {
         std::fill(out, out + gridBytes_, 0);
         for (std::size_t i = 0; i < cells_.size(); ++i) {
-            const std::uint8_t code = codeOf_[grid.bytes[cells_[i]]];
-            if (code == NoCode) {
-                throw std::logic_error("a tile value appeared that the cabin did not hold");
-            }
-            if (nibbles_) {
-                out[i / 2] = static_cast<std::uint8_t>(out[i / 2] | (code << ((i % 2) * 4)));
-            } else {
-                out[i] = code;
+            putCode(i, grid.bytes[cells_[i]], out);
+        }
+        putPlayer(play, out);
+    }
+
+    // As encode, from the packed state `fromPacked` of the grid `from`: only the cells in
+    // which `grid` differs are packed again. A play changes few cells.
+    void encodeChanges(const CabinGrid& from, const std::uint8_t* fromPacked, const CabinGrid& grid,
+                       const PlayState& play, std::uint8_t* out) const {
+        std::copy(fromPacked, fromPacked + gridBytes_, out);
+        constexpr std::size_t Word = sizeof(std::uint64_t);
+        constexpr std::size_t WholeWords = GridBytes / Word;
+        for (std::size_t word = 0; word < WholeWords; ++word) {
+            std::uint64_t before;
+            std::uint64_t after;
+            std::memcpy(&before, from.bytes.data() + word * Word, Word);
+            std::memcpy(&after, grid.bytes.data() + word * Word, Word);
+            if (before != after) {
+                repackChanged(from, grid, word * Word, (word + 1) * Word, out);
             }
         }
-        out[gridBytes_] = play.playerX;
-        out[gridBytes_ + 1] = play.playerY;
-        out[gridBytes_ + 2] = play.vialsCollected;
+        repackChanged(from, grid, WholeWords * Word, GridBytes, out);
+        putPlayer(play, out);
     }
 
     // Puts a state into the play grid, the player's cell and the vials collected of `play`.
@@ -85,6 +100,47 @@ class StateCodec {
 
   private:
     static constexpr std::uint8_t NoCode = 0xFF;
+    static constexpr std::uint16_t NoCell = 0xFFFF;
+
+    void putCode(std::size_t cell, TileCode tile, std::uint8_t* out) const {
+        const std::uint8_t code = codeOf_[tile];
+        if (code == NoCode) {
+            throw std::logic_error("a tile value appeared that the cabin did not hold");
+        }
+        if (nibbles_) {
+            out[cell / 2] = static_cast<std::uint8_t>(out[cell / 2] | (code << ((cell % 2) * 4)));
+        } else {
+            out[cell] = code;
+        }
+    }
+
+    // Packs the tile of grid byte `offset` over what the packed state held there.
+    void repack(std::size_t offset, TileCode tile, std::uint8_t* out) const {
+        const std::uint16_t cell = cellAt_[offset];
+        if (cell == NoCell) {
+            throw std::logic_error("a tile that nothing in play changes was changed");
+        }
+        if (nibbles_) {
+            const int shift = (cell % 2) * 4;
+            out[cell / 2] = static_cast<std::uint8_t>(out[cell / 2] & ~(0x0F << shift));
+        }
+        putCode(cell, tile, out);
+    }
+
+    void repackChanged(const CabinGrid& from, const CabinGrid& grid, std::size_t begin,
+                       std::size_t end, std::uint8_t* out) const {
+        for (std::size_t offset = begin; offset < end; ++offset) {
+            if (from.bytes[offset] != grid.bytes[offset]) {
+                repack(offset, grid.bytes[offset], out);
+            }
+        }
+    }
+
+    void putPlayer(const PlayState& play, std::uint8_t* out) const {
+        out[gridBytes_] = play.playerX;
+        out[gridBytes_ + 1] = play.playerY;
+        out[gridBytes_ + 2] = play.vialsCollected;
+    }
 
     void addValue(TileCode tile) {
         if (codeOf_[tile] != NoCode) {
@@ -96,6 +152,7 @@ class StateCodec {
 
     CabinGrid setUp_;
     std::vector<std::uint16_t> cells_;
+    std::array<std::uint16_t, GridBytes> cellAt_{}; // grid byte -> index in cells_
     std::array<std::uint8_t, 256> codeOf_{};
     std::vector<TileCode> values_;
     bool nibbles_ = true;
@@ -105,7 +162,13 @@ class StateCodec {
 // Every state found, packed one after the other, with an open-addressing index over them.
 class StateStore {
   public:
-    explicit StateStore(std::size_t width) : width_(width) { slots_.assign(1024, Empty); }
+    // Room is reserved for `expected` states up front, so that the arena is not copied as it
+    // grows (the pages are only touched as states come).
+    StateStore(std::size_t width, std::size_t expected) : width_(width) {
+        slots_.assign(1024, Empty);
+        arena_.reserve(expected * width);
+        hashes_.reserve(expected);
+    }
 
     std::size_t size() const { return hashes_.size(); }
     const std::uint8_t* at(std::uint32_t index) const { return arena_.data() + index * width_; }
@@ -134,12 +197,20 @@ class StateStore {
   private:
     static constexpr std::uint32_t Empty = 0xFFFFFFFF;
 
+    // Eight bytes at a time, each word mixed in by a multiply and a rotation.
     std::uint64_t hashOf(const std::uint8_t* state) const {
-        std::uint64_t hash = 14695981039346656037ull;
-        for (std::size_t i = 0; i < width_; ++i) {
-            hash = (hash ^ state[i]) * 1099511628211ull;
+        constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
+        std::uint64_t hash = width_;
+        std::size_t i = 0;
+        for (; i + 8 <= width_; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, state + i, 8);
+            hash = std::rotl((hash ^ word) * Multiplier, 29);
         }
-        return hash ^ (hash >> 29);
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, state + i, width_ - i);
+        hash = (hash ^ tail) * Multiplier;
+        return hash ^ (hash >> 32);
     }
 
     void grow() {
@@ -175,8 +246,11 @@ enum class KeyEffect { Settled, Solved, Ended };
 
 // Runs passes without a key until nothing flies, nothing is pending and no pull moved the
 // player in the last pass.
-KeyEffect settle(PlayState& play) {
+KeyEffect settle(PlayState& play, bool skipIdle) {
     for (int pass = 0; pass < MostSettlePasses; ++pass) {
+        if (skipIdle) {
+            skipIdlePasses(play);
+        }
         const bool busy = shotsOrBlastsPending(play);
         const std::uint8_t x = play.playerX;
         const std::uint8_t y = play.playerY;
@@ -191,12 +265,12 @@ KeyEffect settle(PlayState& play) {
     throw std::logic_error("the play did not settle");
 }
 
-KeyEffect playKey(PlayState& play, const KeyPress& key) {
+KeyEffect playKey(PlayState& play, const KeyPress& key, bool skipIdle) {
     runPass(play, key);
     if (play.done) {
         return playResult(play) == PlayResult::Solved ? KeyEffect::Solved : KeyEffect::Ended;
     }
-    return settle(play);
+    return settle(play, skipIdle);
 }
 
 struct Node {
@@ -334,24 +408,29 @@ SolveResult search(const Cabin& cabin, const SolveLimits& limits, StateGraph* gr
         return result; // no Start: play ends before it begins
     }
     const std::uint64_t setUpClock = clockMicros();
-    if (settle(start) != KeyEffect::Settled) {
+    if (settle(start, limits.skipIdlePasses) != KeyEffect::Settled) {
         return result;
     }
     result.setUpSettleMicros = clockMicros() - setUpClock;
 
     const StateCodec codec(start.playGrid.cells);
-    StateStore store(codec.stateBytes());
+    const std::size_t expectedStates = std::min<std::uint64_t>(limits.maxStates, MostReserved) + 1;
+    StateStore store(codec.stateBytes(), expectedStates);
     std::vector<std::uint8_t> packed(codec.stateBytes());
     codec.encode(start.playGrid.cells, start, packed.data());
     store.insert(packed.data());
     std::vector<Node> nodes{Node{}};
+    nodes.reserve(expectedStates);
     Frontier frontier(limits.bestFirst);
     frontier.push(0, 0);
 
     const std::vector<std::uint8_t> keys = usefulKeys(start.playGrid.cells);
-    PlayState fresh = start;
-    fresh.passCounter = PassBeforeTick;
-    fresh.tickArmed = true;
+    // Each state found is expanded from one decoded copy; the plays of its keys start from
+    // that copy, assigned into one reused state.
+    PlayState expanding = start;
+    expanding.passCounter = PassBeforeTick;
+    expanding.tickArmed = true;
+    PlayState play = expanding;
     bool cut = false;
     for (std::uint32_t expanded = 0; !frontier.empty(); ++expanded) {
         if (store.size() >= limits.maxStates ||
@@ -364,11 +443,11 @@ SolveResult search(const Cabin& cabin, const SolveLimits& limits, StateGraph* gr
             graph->expanded.push_back(head);
             graph->firstMove.push_back(static_cast<std::uint32_t>(graph->moves.size()));
         }
+        codec.decode(store.at(head), expanding);
         for (const std::uint8_t k : keys) {
-            PlayState play = fresh;
-            codec.decode(store.at(head), play);
+            play = expanding;
             const std::uint64_t before = clockMicros();
-            const KeyEffect effect = playKey(play, searchKeys()[k]);
+            const KeyEffect effect = playKey(play, searchKeys()[k], limits.skipIdlePasses);
             const std::uint64_t spent = clockMicros() - before;
             if (effect == KeyEffect::Solved) {
                 if (graph) {
@@ -389,7 +468,8 @@ SolveResult search(const Cabin& cabin, const SolveLimits& limits, StateGraph* gr
             if (effect == KeyEffect::Ended) {
                 continue;
             }
-            codec.encode(play.playGrid.cells, play, packed.data());
+            codec.encodeChanges(expanding.playGrid.cells, store.at(head), play.playGrid.cells, play,
+                                packed.data());
             const auto [index, added] = store.insert(packed.data());
             if (graph) {
                 graph->moves.push_back(index);

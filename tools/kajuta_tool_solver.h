@@ -24,6 +24,9 @@ struct SolveLimits {
     // Expand the most promising states first: finds solutions of large cabins fast, but not
     // always the shortest one.
     bool bestFirst = false;
+    // Jump over the passes in which nothing can change while shots fly (skipIdlePasses):
+    // the same result, found faster.
+    bool skipIdlePasses = true;
 };
 
 struct SolutionStep {

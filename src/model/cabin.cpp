@@ -9,20 +9,9 @@ namespace kajuta {
 
 GameGlobals globals;
 
-namespace {
-
-int checkedOffset(int x, int y) {
-    if (!onBoard(x, y)) {
-        runtimeError(ErrorCode::RangeCheck, "cell (" + std::to_string(x) + ", " +
-                                                std::to_string(y) + ") is off the board");
-    }
-    return gridOffset(x, y);
-}
-
-} // namespace
-
-bool onBoard(int x, int y) {
-    return x >= 1 && x <= BoardColumns && y >= 1 && y <= BoardRows;
+void offBoardCell(int x, int y) {
+    runtimeError(ErrorCode::RangeCheck,
+                 "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") is off the board");
 }
 
 void newCabinList() {
@@ -41,14 +30,6 @@ Cabin* appendCabin() {
     cabin->prev = last;
     last->next = cabin;
     return cabin;
-}
-
-TileCode getCell(int x, int y, const Cabin& cabin) {
-    return cabin.cells.bytes[static_cast<std::size_t>(checkedOffset(x, y))];
-}
-
-void setCell(int x, int y, TileCode value, Cabin& cabin) {
-    cabin.cells.bytes[static_cast<std::size_t>(checkedOffset(x, y))] = value;
 }
 
 void removeFirstCabin() {

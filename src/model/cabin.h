@@ -45,7 +45,9 @@ constexpr int BoardColumns = 22;
 constexpr int BoardRows = 14;
 constexpr int GridBytes = BoardColumns * BoardRows;
 
-bool onBoard(int x, int y);
+constexpr bool onBoard(int x, int y) {
+    return x >= 1 && x <= BoardColumns && y >= 1 && y <= BoardRows;
+}
 
 struct CabinGrid {
     std::array<TileCode, GridBytes> bytes{};
@@ -69,10 +71,22 @@ void newCabinList();
 // Appends a cabin with every cell Empty to the list headed by FirstCabin and returns it.
 // CabinCount is not changed. Requires a list.
 Cabin* appendCabin();
+// Stops the program with a run-time error naming cell (x, y), which is off the board.
+[[noreturn]] void offBoardCell(int x, int y);
 // The tile of cell (x, y). A coordinate outside 1..22 or 1..14 stops the program with a
 // run-time error.
-TileCode getCell(int x, int y, const Cabin& cabin);
-void setCell(int x, int y, TileCode value, Cabin& cabin);
+inline TileCode getCell(int x, int y, const Cabin& cabin) {
+    if (!onBoard(x, y)) {
+        offBoardCell(x, y);
+    }
+    return cabin.cells.bytes[static_cast<std::size_t>(gridOffset(x, y))];
+}
+inline void setCell(int x, int y, TileCode value, Cabin& cabin) {
+    if (!onBoard(x, y)) {
+        offBoardCell(x, y);
+    }
+    cabin.cells.bytes[static_cast<std::size_t>(gridOffset(x, y))] = value;
+}
 // The second cabin becomes FirstCabin; the former first cabin is released.
 void removeFirstCabin();
 // Releases every cabin of the list that `first` heads.

@@ -59,39 +59,58 @@ void pull(PlayState& state, const ScanLine& line, int distance) {
     }
 }
 
-// Looks at the cell `distance` cells along the line; true when it pulled the player.
-bool lookAlong(PlayState& state, const ScanLine& line, int distance) {
-    if (!(state.*line.open)) {
-        return false;
+// How far along the line the first cell that is not Empty lies (0: the line reaches the edge
+// of the board with only Empty cells), and whether that cell is the line's attractor.
+struct LineEnd {
+    int distance = 0;
+    bool attractor = false;
+};
+
+LineEnd lineEnd(const PlayState& state, const ScanLine& line) {
+    int x = state.playerX;
+    int y = state.playerY;
+    for (int distance = 1; distance <= LongestScan; ++distance) {
+        x += line.stepX;
+        y += line.stepY;
+        if (!onBoard(x, y)) {
+            return {};
+        }
+        const TileCode tile =
+            state.playGrid.cells.bytes[static_cast<std::size_t>(gridOffset(x, y))];
+        if (tile != Empty) {
+            return {distance, tile == line.attractor};
+        }
     }
-    const int x = state.playerX + line.stepX * distance;
-    const int y = state.playerY + line.stepY * distance;
-    if (!onBoard(x, y)) {
-        return false;
-    }
-    const TileCode tile = getCell(x, y, state.playGrid);
-    if (tile == line.attractor) {
-        pull(state, line, distance);
-        return true;
-    }
-    if (tile != Empty) {
-        state.*line.open = false;
-    }
-    return false;
+    return {};
 }
 
 } // namespace
 
+// The scan looks at distance 1 along every line in the order right, left, down, up, then at
+// distance 2, and so on; a line closes at its first cell that is not Empty. So the attractor
+// that pulls is the nearest one that ends a line, the first line in that order on a tie.
 void scanAttractors(PlayState& state) {
-    if (!onBoard(state.playerX, state.playerY)) {
+    if (!state.attractorsOnBoard || !onBoard(state.playerX, state.playerY)) {
         return;
     }
-    for (int distance = 1; distance <= LongestScan; ++distance) {
-        for (const ScanLine& line : ScanLines) {
-            if (lookAlong(state, line, distance)) {
-                return;
-            }
+    const ScanLine* pulling = nullptr;
+    int pullDistance = 0;
+    for (const ScanLine& line : ScanLines) {
+        if (!(state.*line.open)) {
+            continue;
         }
+        const LineEnd end = lineEnd(state, line);
+        if (end.distance == 0) {
+            continue;
+        }
+        state.*line.open = false;
+        if (end.attractor && (pulling == nullptr || end.distance < pullDistance)) {
+            pulling = &line;
+            pullDistance = end.distance;
+        }
+    }
+    if (pulling != nullptr) {
+        pull(state, *pulling, pullDistance);
     }
 }
 

@@ -11,6 +11,8 @@
 #include "play/shots.h"
 #include "play/teleports.h"
 
+#include <algorithm>
+
 namespace kajuta {
 
 namespace {
@@ -82,16 +84,35 @@ void findSourceAndExit(PlayState& state) {
 
 // The tick of shots and blasts comes in the first pass with bit 16 of the counter set after
 // a pass with it clear: passes 16, 48, 80 and so on.
-void shotAndBlastTick(PlayState& state) {
+bool tickDue(std::uint16_t passCounter, bool tickArmed) {
+    return (passCounter & TickBit) != 0 && tickArmed;
+}
+
+// True when the tick came in this pass.
+bool shotAndBlastTick(PlayState& state) {
     if ((state.passCounter & TickBit) == 0) {
         state.tickArmed = true;
-        return;
+        return false;
     }
     if (!state.tickArmed) {
-        return;
+        return false;
     }
     state.tickArmed = false;
     shotTick(state);
+    return true;
+}
+
+// What a pass may change outside the key: where the player stands and which teleport is
+// marked.
+struct PassMarks {
+    std::uint8_t playerX, playerY;
+    bool onTeleport;
+    std::int16_t onTeleportOrdinal;
+    bool operator==(const PassMarks&) const = default;
+};
+
+PassMarks passMarks(const PlayState& state) {
+    return {state.playerX, state.playerY, state.onTeleport, state.onTeleportOrdinal};
 }
 
 void giveUp(PlayState& state) {
@@ -171,6 +192,9 @@ PlayState setUpPlay(const Cabin& cabin, bool updateStatus, PlayView& view) {
     state.updateStatus = updateStatus;
     state.view = &view;
     state.vialsInCabin = countVials(state.playGrid);
+    state.attractorsOnBoard =
+        std::any_of(state.playGrid.cells.bytes.begin(), state.playGrid.cells.bytes.end(),
+                    [](TileCode tile) { return tile >= AttractorRight && tile <= AttractorDown; });
     placePlayer(state);
     findSourceAndExit(state);
     buildTeleportTable(state);
@@ -194,9 +218,11 @@ void beginPass(PlayState& state) {
     state.scanLeft = true;
     state.scanDown = true;
     state.scanUp = true;
+    const PassMarks before = passMarks(state);
     scanAttractors(state);
     checkTeleport(state);
-    shotAndBlastTick(state);
+    const bool ticked = shotAndBlastTick(state);
+    state.passChangedNothing = !ticked && passMarks(state) == before;
 }
 
 void endPass(PlayState& state, const std::optional<KeyPress>& key) {
@@ -205,9 +231,30 @@ void endPass(PlayState& state, const std::optional<KeyPress>& key) {
     }
     if (key) {
         handleKey(state, *key);
+        state.passChangedNothing = false;
     }
     exitTest(state);
     advanceClock(PassStepMicros);
+}
+
+int skipIdlePasses(PlayState& state) {
+    if (!state.hasStart || state.done || !state.passChangedNothing) {
+        return 0;
+    }
+    int skipped = 0;
+    for (;;) {
+        const auto next = static_cast<std::uint16_t>(state.passCounter + 1);
+        if (tickDue(next, state.tickArmed)) {
+            break;
+        }
+        state.passCounter = next;
+        if ((next & TickBit) == 0) {
+            state.tickArmed = true;
+        }
+        ++skipped;
+    }
+    advanceClock(static_cast<std::uint64_t>(skipped) * PassStepMicros);
+    return skipped;
 }
 
 void runPass(PlayState& state, const std::optional<KeyPress>& key) {

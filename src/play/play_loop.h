@@ -23,6 +23,12 @@ PlayState setUpPlay(const Cabin& cabin, bool updateStatus, PlayView& view);
 // typed during a wait of the pass is read in that pass.
 void beginPass(PlayState& state);
 void endPass(PlayState& state, const std::optional<KeyPress>& key);
+// After a pass that changed nothing (PlayState::passChangedNothing), jumps over the passes
+// without a key before the next tick: each would change nothing either. The pass counter,
+// the tick's arming and the clock end as if they had run; the view misses only the exit
+// picture drawn again as it was, and the clock moves once, by all of them, so no key can
+// come in between: for searches that feed the keys themselves. Returns the passes jumped.
+int skipIdlePasses(PlayState& state);
 // One whole pass with the given key (or none).
 void runPass(PlayState& state, const std::optional<KeyPress>& key);
 // The result of a finished play: 2 when the player gave up, 5 when solved, 1 otherwise.

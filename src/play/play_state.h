@@ -52,6 +52,9 @@ struct PlayState {
     std::uint8_t exitX = 0, exitY = 0;
     // Whether the cabin has a Start, a Source and an Exit at all.
     bool hasStart = false, hasSource = false, hasExit = false;
+    // False when the set-up found no attractor: nothing in play makes or moves one, so the
+    // scan of every pass can be left out.
+    bool attractorsOnBoard = true;
     std::uint16_t passCounter = 0;
     bool mayMove = true;
     bool scanRight = true, scanLeft = true, scanDown = true, scanUp = true;
@@ -66,6 +69,9 @@ struct PlayState {
     std::vector<BlastCell> pendingBlasts;
     std::vector<BlastCell> nextBlasts;
     bool updateStatus = false;
+    // The last pass had no key and no tick, moved no one and marked no teleport: until the
+    // next tick, every pass without a key changes nothing either (skipIdlePasses).
+    bool passChangedNothing = false;
     // Where play reports what it shows; never null while a cabin is played.
     PlayView* view = nullptr;
 };
