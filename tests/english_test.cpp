@@ -166,9 +166,14 @@ TEST_F(EnglishTest, EveryScreensKeyHelpFitsItsBox) {
             setTextStyle(1, 0, 1);
             EXPECT_LT(textWidth(translate(help->title)), KeyHelpBodyWidth - 20) << help->title;
             EXPECT_LT(textWidth(translate("Dowolny klawisz zamyka pomoc")), KeyHelpBodyWidth - 20);
-            for (const KeyHelpLine& line : help->lines) {
-                EXPECT_LT(KeyHelpKeysX + textWidth(translate(line.keys)), KeyHelpActionX - 10)
+            EXPECT_LT(KeyHelpPadX + textWidth(translate("pad")), KeyHelpActionX - 10);
+            std::vector<KeyHelpLine> lines(help->lines.begin(), help->lines.end());
+            lines.push_back(KeyHelpLine{"klawisz", "co robi", {}}); // the column heads
+            for (const KeyHelpLine& line : lines) {
+                EXPECT_LT(KeyHelpKeysX + textWidth(translate(line.keys)), KeyHelpPadX - 10)
                     << line.keys;
+                EXPECT_LT(KeyHelpPadX + textWidth(shownPadLabel(line)), KeyHelpActionX - 10)
+                    << shownPadLabel(line);
                 EXPECT_LT(KeyHelpActionX + textWidth(translate(line.action)), KeyHelpBodyWidth - 10)
                     << line.action;
             }

@@ -37,6 +37,30 @@ TEST_F(KeyHelpTest, AnyKeyClosesItAndLeavesTheScreenAndSettingsAsFound) {
     }
 }
 
+TEST(KeyHelpPadTest, PadColumnNamesTheControlsOfTheGamepadsTable) {
+    const KeyPress up{0, ScanCode::Up}, down{0, ScanCode::Down}, left{0, ScanCode::Left},
+        right{0, ScanCode::Right};
+    const struct {
+        std::array<KeyPress, 4> presses;
+        const char* label;
+    } cases[] = {
+        {{up, down, left, right}, "krzyzak"},
+        {{up, down}, "gora, dol"},
+        {{{{'a', 0}, {'d', 0}, {'w', 0}, {'s', 0}}}, "prawa galka"},
+        {{{{'a', 0}}}, "galka w lewo"},
+        {{{{KeyCode::Enter, 0}}}, "Start"},
+        {{{{0, ScanCode::F9}}}, "LT+B"},
+        {{{{0, ScanCode::F1}}}, "LT+gora"},
+        {{{{KeyCode::Backspace, 0}, {KeyCode::Esc, 0}}}, "LT+Back, Back"},
+        {{{{'j', 0}}}, ""},
+        {{{{0, ScanCode::F12}}}, ""},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(padLabel(KeyHelpLine{"", "", c.presses}), c.label) << c.label;
+    }
+}
+
 TEST_F(KeyHelpTest, BoxStaysOnTheScreenForTheLongestList) {
     const KeyHelpBox box = keyHelpBox(KeyHelpMostLines);
     EXPECT_GE(box.x1, 0);

@@ -1,11 +1,12 @@
 #include "dialogs/key_help.h"
 
 #include "dialogs/boxes.h"
+#include "platform/gamepad_keys.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 #include "platform/translation.h"
 
-#include <string>
+#include <algorithm>
+#include <vector>
 
 namespace kajuta {
 
@@ -18,12 +19,105 @@ constexpr int BottomMargin = 10;
 constexpr int LightColour = 15;
 constexpr int DarkColour = 8;
 constexpr int KeysColour = 14;
+constexpr int HeadColour = 7;
 constexpr const char* ClosingLine = "Dowolny klawisz zamyka pomoc";
+constexpr const char* KeysHead = "klawisz";
+constexpr const char* PadHead = "pad";
+constexpr const char* ActionHead = "co robi";
+constexpr const char* TriggerPrefix = "LT+";
+constexpr const char* DirectionPad = "krzyzak";
+constexpr const char* RightStick = "prawa galka";
+
+// The name of a control in the pad column.
+const char* controlName(PadControl control) {
+    switch (control) {
+    case PadControl::Up:
+        return "gora";
+    case PadControl::Down:
+        return "dol";
+    case PadControl::Left:
+        return "lewo";
+    case PadControl::Right:
+        return "prawo";
+    case PadControl::A:
+        return "A";
+    case PadControl::B:
+        return "B";
+    case PadControl::X:
+        return "X";
+    case PadControl::Y:
+        return "Y";
+    case PadControl::Back:
+        return "Back";
+    case PadControl::Start:
+        return "Start";
+    case PadControl::LeftShoulder:
+        return "LB";
+    case PadControl::RightStickLeft:
+        return "galka w lewo";
+    case PadControl::RightStickRight:
+        return "galka w prawo";
+    case PadControl::RightStickUp:
+        return "galka w gore";
+    case PadControl::RightStickDown:
+        return "galka w dol";
+    }
+    return "";
+}
+
+bool isRightStick(PadControl control) {
+    return control == PadControl::RightStickLeft || control == PadControl::RightStickRight ||
+           control == PadControl::RightStickUp || control == PadControl::RightStickDown;
+}
+
+struct PadPart {
+    bool shifted;
+    const char* name;
+};
+
+// The pad column's parts, each a control's name (Polish) with the trigger it needs.
+std::vector<PadPart> padParts(const KeyHelpLine& line) {
+    std::vector<PadPress> presses;
+    for (const KeyPress& key : line.presses) {
+        if (key == KeyPress{}) {
+            break;
+        }
+        if (const std::optional<PadPress> press = padPressFor(key)) {
+            presses.push_back(*press);
+        }
+    }
+    const auto plainWhere = [&presses](bool (*test)(PadControl)) {
+        return presses.size() == 4 &&
+               std::all_of(presses.begin(), presses.end(),
+                           [test](PadPress p) { return !p.shifted && test(p.control); });
+    };
+    if (plainWhere(isDirection)) {
+        return {{false, DirectionPad}};
+    }
+    if (plainWhere(isRightStick)) {
+        return {{false, RightStick}};
+    }
+    std::vector<PadPart> parts;
+    for (const PadPress& press : presses) {
+        parts.push_back({press.shifted, controlName(press.control)});
+    }
+    return parts;
+}
+
+std::string joinParts(const std::vector<PadPart>& parts, bool translated) {
+    std::string text;
+    for (const PadPart& part : parts) {
+        text += text.empty() ? "" : ", ";
+        text += part.shifted ? TriggerPrefix : "";
+        text += translated ? translate(part.name) : part.name;
+    }
+    return text;
+}
 
 int bodyHeight(int lineCount) {
-    // The title, a gap, the lines, a gap and the closing line, which ends a little above
-    // the next line's place.
-    return TopMargin + LineStep * (lineCount + 4) + BottomMargin - 2;
+    // The title, a gap, the column heads, the lines, a gap and the closing line, which ends
+    // a little above the next line's place.
+    return TopMargin + LineStep * (lineCount + 5) + BottomMargin - 2;
 }
 
 struct Body {
@@ -43,7 +137,16 @@ void drawCentred(const Body& body, int y, const char* text) {
     setTextAlign(HorizontalAlign::Left, VerticalAlign::Top);
 }
 
-void drawBox(const Body& body, const char* title, std::span<const KeyHelpLine> lines) {
+void drawRow(const Body& body, int y, const char* keys, const std::string& pad, const char* action,
+             int keysColour, int actionColour) {
+    setColor(keysColour);
+    drawText(body.x1 + KeyHelpKeysX, y, keys);
+    drawText(body.x1 + KeyHelpPadX, y, pad);
+    setColor(actionColour);
+    drawText(body.x1 + KeyHelpActionX, y, action);
+}
+
+void drawBox(const Body& body, const KeyHelp& help) {
     setViewport(body.x1, body.y1, body.x2, body.y2, false);
     clearViewport();
     setWholeScreenViewport();
@@ -51,19 +154,29 @@ void drawBox(const Body& body, const char* title, std::span<const KeyHelpLine> l
     setTextStyle(1, 0, 1);
     setColor(LightColour);
     int y = body.y1 + TopMargin;
-    drawCentred(body, y, translate(title));
+    drawCentred(body, y, translate(help.title));
     y += 2 * LineStep;
-    for (const KeyHelpLine& line : lines) {
-        setColor(KeysColour);
-        drawText(body.x1 + KeyHelpKeysX, y, translate(line.keys));
-        setColor(LightColour);
-        drawText(body.x1 + KeyHelpActionX, y, translate(line.action));
+    drawRow(body, y, translate(KeysHead), translate(PadHead), translate(ActionHead), HeadColour,
+            HeadColour);
+    y += LineStep;
+    for (const KeyHelpLine& line : help.lines) {
+        drawRow(body, y, translate(line.keys), shownPadLabel(line), translate(line.action),
+                KeysColour, LightColour);
         y += LineStep;
     }
+    setColor(LightColour);
     drawCentred(body, y + LineStep, translate(ClosingLine));
 }
 
 } // namespace
+
+std::string padLabel(const KeyHelpLine& line) {
+    return joinParts(padParts(line), false);
+}
+
+std::string shownPadLabel(const KeyHelpLine& line) {
+    return joinParts(padParts(line), true);
+}
 
 KeyHelpBox keyHelpBox(int lineCount) {
     const Body body = bodyOf(lineCount);
@@ -71,16 +184,15 @@ KeyHelpBox keyHelpBox(int lineCount) {
 }
 
 void showKeyHelp(const KeyHelp& help) {
-    const std::span<const KeyHelpLine> lines = help.lines;
     const Viewport viewport = getViewport();
     const TextSettings text = getTextSettings();
     const int colour = getColor();
     setWholeScreenViewport();
-    const int lineCount = static_cast<int>(lines.size());
+    const int lineCount = static_cast<int>(help.lines.size());
     const KeyHelpBox box = keyHelpBox(lineCount);
     PictureBlock background;
     grabPicture(box.x1, box.y1, box.x2, box.y2, background);
-    drawBox(bodyOf(lineCount), help.title, lines);
+    drawBox(bodyOf(lineCount), help);
     setTextStyle(text.font, text.direction, text.size);
     setTextAlign(text.horizontal, text.vertical);
     setColor(colour);

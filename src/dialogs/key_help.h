@@ -2,22 +2,32 @@
 // The key help: a framed box listing the keys of the screen on display.
 //
 // Contract:
-// - showKeyHelp(help) draws the box over the middle of the screen, with the title
-//   on top, one line per key (the keys on the left, what they do on the right) and a last
-//   line saying that any key closes it, every text in the selected language. It then reads one
-//   whole key (an extended key with its scan code), which does nothing else, and puts the screen
-//   under the box back exactly, byte for byte. The viewport, the colour and the text settings are
-//   as found. Nothing else runs while the box waits: in play no pass runs, so no time passes.
+// - showKeyHelp(help) draws the box over the middle of the screen: the title on top, a row
+//   of column heads, one line per entry (the keys, the gamepad controls that type them, what
+//   they do) and a last line saying that any key closes it, every text in the selected
+//   language. It then reads one whole key (an extended key with its scan code), which does
+//   nothing else, and puts the screen under the box back exactly, byte for byte. The
+//   viewport, the colour and the text settings are as found. Nothing else runs while the box
+//   waits: in play no pass runs, so no time passes.
+// - padLabel(line) is the gamepad column of a line, from the gamepad's table: the four
+//   arrows are the d-pad, the four shots the right stick; otherwise each key's control, with
+//   "LT+" when the left trigger must be held, joined by ", ". Empty when no control types
+//   any of the keys. Polish; the box translates it.
 // - keyHelpBox(lineCount) is the rectangle the box covers, frame included; it lies inside
 //   the screen for up to KeyHelpMostLines lines.
 
+#include "platform/keyboard.h"
+
+#include <array>
 #include <span>
+#include <string>
 
 namespace kajuta {
 
 struct KeyHelpLine {
     const char* keys;
     const char* action;
+    std::array<KeyPress, 4> presses{}; // the keys of the line; {0, 0} ends them
 };
 
 // What one screen's help lists: its title and its keys.
@@ -31,12 +41,16 @@ struct KeyHelpBox {
 };
 
 constexpr int KeyHelpMostLines = 15;
-// Where the two columns of a line begin, from the box body's left edge, and the body's width.
-constexpr int KeyHelpKeysX = 20;
-constexpr int KeyHelpActionX = 190;
-constexpr int KeyHelpBodyWidth = 540;
+// Where the three columns of a line begin, from the box body's left edge, and the body's width.
+constexpr int KeyHelpKeysX = 15;
+constexpr int KeyHelpPadX = 120;
+constexpr int KeyHelpActionX = 280;
+constexpr int KeyHelpBodyWidth = 600;
 
 void showKeyHelp(const KeyHelp& help);
+std::string padLabel(const KeyHelpLine& line);
+// The same in the selected language, as the box shows it.
+std::string shownPadLabel(const KeyHelpLine& line);
 KeyHelpBox keyHelpBox(int lineCount);
 
 } // namespace kajuta

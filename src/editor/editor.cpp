@@ -35,18 +35,22 @@ constexpr std::array<LegendText, 4> Legend = {{
 constexpr int LegendColour = 10;
 
 constexpr KeyHelpLine EditorKeys[] = {
-    {"Strzalki", "ruch kursora"},
-    {"a / q", "nastepny / poprzedni element"},
-    {"Spacja", "polozenie elementu"},
-    {"F1", "nowa plansza"},
-    {"F2 / F3", "nastepna / poprzednia plansza"},
-    {"F4", "nagraj wszystko"},
-    {"F5", "czytaj dane"},
-    {"F6", "nagraj i zakoduj"},
-    {"F7", "start: proba gry na planszy"},
-    {"Tab", "w nazwie: nastepna nazwa pliku"},
-    {"Esc", "powrot do menu"},
-    {"F8", "ta pomoc"},
+    {"Strzalki",
+     "ruch kursora",
+     {{{0, ScanCode::Up}, {0, ScanCode::Down}, {0, ScanCode::Left}, {0, ScanCode::Right}}}},
+    {"a", "nastepny element", {{{PaletteDown, 0}}}},
+    {"q", "poprzedni element", {{{PaletteUp, 0}}}},
+    {"Spacja", "polozenie elementu", {{{KeyCode::Space, 0}}}},
+    {"F1", "nowa plansza", {{{0, ScanCode::F1}}}},
+    {"F2", "nastepna plansza", {{{0, ScanCode::F2}}}},
+    {"F3", "poprzednia plansza", {{{0, ScanCode::F3}}}},
+    {"F4", "nagraj wszystko", {{{0, ScanCode::F4}}}},
+    {"F5", "czytaj dane", {{{0, ScanCode::F5}}}},
+    {"F6", "nagraj i zakoduj", {{{0, ScanCode::F6}}}},
+    {"F7", "start: proba gry na planszy", {{{0, ScanCode::F7}}}},
+    {"Tab", "w nazwie: nastepna nazwa pliku", {{{KeyCode::Tab, 0}}}},
+    {"Esc", "powrot do menu", {{{KeyCode::Esc, 0}}}},
+    {"F8", "ta pomoc", {{{0, ScanCode::F8}}}},
 };
 
 void setEditorTextStyle() {

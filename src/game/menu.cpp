@@ -31,12 +31,12 @@ constexpr std::array<const char*, 5> EntryTexts = {"Start", "Odczytaj", "Kontynu
                                                    "Koniec"};
 
 constexpr KeyHelpLine MenuKeys[] = {
-    {"Gora, Dol", "wybor pozycji menu"},
-    {"Enter", "wykonanie pozycji"},
-    {"Esc", "koniec programu"},
-    {"Tab", "w nazwie: nastepna nazwa pliku"},
-    {"Backspace", "w nazwie: cofniecie znaku"},
-    {"F1", "ta pomoc"},
+    {"Gora, Dol", "wybor pozycji menu", {{{0, ScanCode::Up}, {0, ScanCode::Down}}}},
+    {"Enter", "wykonanie pozycji", {{{KeyCode::Enter, 0}}}},
+    {"Esc", "koniec programu", {{{KeyCode::Esc, 0}}}},
+    {"Tab", "w nazwie: nastepna nazwa pliku", {{{KeyCode::Tab, 0}}}},
+    {"Backspace", "w nazwie: cofniecie znaku", {{{KeyCode::Backspace, 0}}}},
+    {"F1", "ta pomoc", {{{0, ScanCode::F1}}}},
 };
 
 enum class MenuEntry { Start, Load, Continue, Editor, Quit };

@@ -4,6 +4,7 @@
 #include "files/pictures.h"
 #include "game/saving.h"
 #include "game/screen_layout.h"
+#include "platform/play_keys.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
 
@@ -12,13 +13,20 @@ namespace kajuta {
 namespace {
 
 constexpr KeyHelpLine PlayKeys[] = {
-    {"Strzalki", "ruch, pchanie rur"},
-    {"Spacja", "skok z teleportu"},
-    {"a d w s", "strzal w lewo, prawo, gore, dol"},
-    {"F9", "zapis gry"},
-    {"Backspace", "poddanie kajuty za zycie"},
-    {"Esc", "wyjscie z gry"},
-    {"F1", "ta pomoc"},
+    {"Strzalki",
+     "ruch, pchanie rur",
+     {{{0, ScanCode::Up}, {0, ScanCode::Down}, {0, ScanCode::Left}, {0, ScanCode::Right}}}},
+    {"Spacja", "skok z teleportu", {{{KeyCode::Space, 0}}}},
+    {"a d w s",
+     "strzal w lewo, prawo, gore, dol",
+     {{{PlayKey::ShootLeft, 0},
+       {PlayKey::ShootRight, 0},
+       {PlayKey::ShootUp, 0},
+       {PlayKey::ShootDown, 0}}}},
+    {"F9", "zapis gry", {{{0, ScanCode::F9}}}},
+    {"Backspace", "poddanie kajuty za zycie", {{{KeyCode::Backspace, 0}}}},
+    {"Esc", "wyjscie z gry", {{{KeyCode::Esc, 0}}}},
+    {"F1", "ta pomoc", {{{0, ScanCode::F1}}}},
 };
 
 constexpr int DotColour = 15;

@@ -41,6 +41,20 @@ KeyPress gamepadKeyFor(PadControl control, bool shifted) {
     return shifted && keys.shifted ? keys.shifted->key : keys.plain.key;
 }
 
+std::optional<PadPress> padPressFor(KeyPress key) {
+    for (const PadControlKeys& keys : GamepadKeys) {
+        if (keys.plain.key == key) {
+            return PadPress{keys.control, false};
+        }
+    }
+    for (const PadControlKeys& keys : GamepadKeys) {
+        if (keys.shifted && keys.shifted->key == key) {
+            return PadPress{keys.control, true};
+        }
+    }
+    return std::nullopt;
+}
+
 bool isDirection(PadControl control) {
     return control == PadControl::Up || control == PadControl::Down ||
            control == PadControl::Left || control == PadControl::Right;

@@ -101,6 +101,14 @@ inline constexpr std::array<PadControlKeys, 15> GamepadKeys = {{
 }};
 // clang-format on
 
+// The control that gives `key`, and whether with the shift: the first control of the table
+// that gives it plain, else the first that gives it shifted; nothing when no control does.
+struct PadPress {
+    PadControl control;
+    bool shifted;
+};
+std::optional<PadPress> padPressFor(KeyPress key);
+
 // The key a control gives, plain or with the shift held. Y gives the letter that answers
 // yes in the language shown ("t" in Polish, "y" in English).
 KeyPress gamepadKeyFor(PadControl control, bool shifted);
