@@ -9,8 +9,11 @@ FUZZ_SECONDS ?= 60
 FUZZ_GAME_SECONDS ?= $(FUZZ_SECONDS)
 COVERAGE_BUILD ?= build-coverage
 MINUTES ?= 30
+WEB_BUILD ?= build-web
+PORT ?= 8000
 
-.PHONY: all deps configure build run test test-sanitize fuzz coverage soak bench install clean
+.PHONY: all deps configure build run test test-sanitize fuzz coverage soak bench install clean \
+	web run-web test-web
 
 all: build
 
@@ -62,5 +65,23 @@ bench: build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The game as a static web page in $(WEB_BUILD)/ (emscripten). The desktop build in $(BUILD)
+# supplies the game's data files and the stroke font table.
+web: configure
+	@tools/install-deps.sh web
+	@cmake --build $(BUILD) -j $(JOBS) --target game_data font_table
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DKAJUTA_WEB=ON \
+		-DCMAKE_BUILD_TYPE=Release -DKAJUTA_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+run-web: web
+	@echo "Kajuta in the browser: http://127.0.0.1:$(PORT)/"
+	cd $(WEB_BUILD) && python3 -m http.server --bind 127.0.0.1 $(PORT)
+
+# The page in headless Chromium against the desktop build's screens.
+test-web: web build
+	@tools/install-deps.sh web-test
+	cd web && node test/run-tests.mjs $(abspath $(WEB_BUILD)) $(abspath $(BUILD))
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(COVERAGE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(COVERAGE_BUILD) $(WEB_BUILD)

@@ -7,9 +7,18 @@
 # the layers it links, so it may use everything below the layers it names.
 set(KAJUTA_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
 
+# Files of one build only: the web's own (web_*.cpp), and the desktop's SDL files (sdl_*.cpp),
+# PNG files and font reader.
+if(KAJUTA_WEB)
+    set(KAJUTA_OTHER_BUILD_SOURCES "/platform/(sdl_[^/]*|screen_png|stroke_font_hershey)\\.cpp$")
+else()
+    set(KAJUTA_OTHER_BUILD_SOURCES "/web_[^/]*\\.cpp$")
+endif()
+
 function(kajuta_layer folder)
     cmake_parse_arguments(LAYER "" "" "USES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "${KAJUTA_OTHER_BUILD_SOURCES}")
     add_library(kajuta_${folder} STATIC ${sources})
 
     set(root ${KAJUTA_LAYER_ROOTS}/${folder})
@@ -23,4 +32,21 @@ function(kajuta_layer folder)
     foreach(lower ${LAYER_USES})
         target_link_libraries(kajuta_${folder} PUBLIC kajuta_${lower})
     endforeach()
+endfunction()
+
+# Every layer above the platform, and kajuta_core: all of them, for the programs, tools and
+# tests. The desktop and the web build share this list.
+function(kajuta_layers_above_platform)
+    kajuta_layer(model USES platform)
+    kajuta_layer(files USES model platform)
+    kajuta_layer(dialogs USES files model platform)
+    kajuta_layer(intro USES platform)
+    kajuta_layer(play USES model platform)
+    kajuta_layer(game USES play intro dialogs files model platform)
+    kajuta_layer(editor USES game play dialogs files model platform)
+    add_library(kajuta_core INTERFACE)
+    target_include_directories(kajuta_core INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(kajuta_core INTERFACE kajuta_editor kajuta_game kajuta_play kajuta_intro
+                                                kajuta_dialogs kajuta_files kajuta_model
+                                                kajuta_platform)
 endfunction()

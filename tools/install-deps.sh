@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tools and its tests need.
 # Quiet when everything is already there; uses sudo when not run as root.
+#   install-deps.sh            the game, its tools and its tests
+#   install-deps.sh web        the web build: emscripten
+#   install-deps.sh web-test   the web build and its browser tests: chromium, node and the
+#                              npm packages of web/package-lock.json
 set -euo pipefail
+purpose="${1:-}"
 
 packages=(
     cmake make g++ pkg-config
@@ -15,6 +20,25 @@ packages=(
     xvfb xauth
     clang libfuzzer-14-dev libclang-rt-14-dev llvm
 )
+case "$purpose" in
+web) packages=(emscripten) ;;
+web-test) packages=(emscripten chromium) ;;
+esac
+command -v npm >/dev/null || [ "$purpose" != web-test ] || packages+=(npm)
+
+# The browser tests' npm packages, exactly as the lock file pins them; again only when the
+# lock file changed since the last install.
+install_npm_packages() {
+    [ "$purpose" = web-test ] || return 0
+    local web
+    web="$(dirname "$0")/../web"
+    if cmp -s "$web/package-lock.json" "$web/node_modules/.installed-lock.json"; then
+        return 0
+    fi
+    echo "Installing the npm packages of web/package-lock.json"
+    (cd "$web" && npm ci --no-audit --no-fund --loglevel=error &&
+        cp package-lock.json node_modules/.installed-lock.json)
+}
 
 missing=()
 for package in "${packages[@]}"; do
@@ -22,7 +46,10 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    install_npm_packages
+    exit 0
+fi
 
 echo "Installing missing packages: ${missing[*]}"
 sudo=""
@@ -30,3 +57,4 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
 $sudo apt-get install -y -q "${missing[@]}"
+install_npm_packages

@@ -25,6 +25,12 @@ class Backend {
     // A fault ends the program with `text` (already on stderr): a back end with a display
     // shows it to the player too, and returns once it has been seen. By default: nothing.
     virtual void showFatalError(const std::string& text) { static_cast<void>(text); }
+    // A file was written whole: a back end whose files live in memory stores them for good
+    // before this returns. False, with a reason, when they could not be stored.
+    virtual bool storeWrittenFiles(std::string& /*reason*/) { return true; }
 };
+
+// Called by the file layer after each whole write; asks the running back end, if any.
+bool storeWrittenFiles(std::string& reason);
 
 } // namespace kajuta

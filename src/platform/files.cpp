@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/backend.h"
 #include "platform/failure.h"
 
 #include <cerrno>
@@ -202,6 +203,9 @@ bool writeFileAtomic(std::string_view gamePath, const Bytes& bytes, std::string*
         return fail("cannot replace " + path + ": " + why);
     }
     ++traffic().written;
+    if (std::string why; !storeWrittenFiles(why)) {
+        return fail("cannot store " + path + ": " + why);
+    }
     return true;
 }
 

@@ -16,7 +16,8 @@
 // - writeFileAtomic writes the bytes to a temporary file in the same directory and renames
 //   it over the target only when every byte is written and the file is closed, so a failed
 //   write never leaves a half-written file and never harms the old one. It reports failure
-//   by returning false with a reason, and leaves no temporary file behind.
+//   by returning false with a reason, and leaves no temporary file behind. Where files live
+//   in memory (the browser), it returns only once the back end has stored them for good.
 // - listFiles gives the names of the regular files in a directory of the game (a game
 //   path, matched as hostPath does), in no particular order; nothing when it is missing.
 

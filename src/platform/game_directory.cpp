@@ -160,7 +160,7 @@ bool createFileOnce(const std::string& target, const std::string& bytes, std::st
     }
     bool linked = link(temporary.c_str(), target.c_str()) == 0 || errno == EEXIST;
     int linkError = errno;
-    if (!linked && (errno == EPERM || errno == ENOTSUP || errno == ENOSYS)) {
+    if (!linked && (errno == EPERM || errno == ENOTSUP || errno == ENOSYS || errno == EMLINK)) {
         // A file system without hard links: rename, having looked that nothing is there.
         struct stat info {};
         linked = stat(target.c_str(), &info) == 0 || rename(temporary.c_str(), target.c_str()) == 0;

@@ -1,13 +1,8 @@
+// The screen of the current mode as RGB pixels.
 #include "platform/screen_image.h"
 
 #include "platform/graphics.h"
-#include "platform/session.h"
 #include "platform/vga256.h"
-
-#include <png.h>
-
-#include <cstdio>
-#include <sys/stat.h>
 
 namespace kajuta {
 
@@ -46,67 +41,6 @@ ScreenImage currentScreenImage() {
         return titleImage();
     }
     return graphicsImage();
-}
-
-bool writePng(const ScreenImage& image, const std::string& hostFile) {
-    std::FILE* file = std::fopen(hostFile.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        std::remove(hostFile.c_str());
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) {
-        png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y * image.width * 3));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
-
-ScreenImage readPng(const std::string& hostFile) {
-    ScreenImage image;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, hostFile.c_str())) {
-        return image;
-    }
-    png.format = PNG_FORMAT_RGB;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
-        return ScreenImage{};
-    }
-    return image;
-}
-
-bool writeScreenshot(const std::string& hostFile) {
-    return writePng(currentScreenImage(), hostFile);
-}
-
-std::string writeNumberedScreenshot() {
-    mkdir("screenshots", 0755);
-    for (int number = 1; number < 10000; ++number) {
-        char name[64];
-        std::snprintf(name, sizeof name, "screenshots/kajuta-%04d.png", number);
-        struct stat info {};
-        if (stat(name, &info) == 0) {
-            continue;
-        }
-        return writeScreenshot(name) ? std::string(name) : std::string();
-    }
-    return {};
 }
 
 } // namespace kajuta

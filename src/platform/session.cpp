@@ -244,6 +244,11 @@ void setClockObserver(std::function<void(std::uint64_t)> observer) {
     session().clockObserver = std::move(observer);
 }
 
+bool storeWrittenFiles(std::string& reason) {
+    Session& s = session();
+    return !s.backend || s.backend->storeWrittenFiles(reason);
+}
+
 void typeKeys(const std::vector<KeyPress>& keys) {
     for (const KeyPress& key : keys) {
         session().buffer.push_back(key);

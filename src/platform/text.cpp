@@ -1,19 +1,11 @@
 // Stroked text: the Hershey triplex font as font 1 and a single-stroke Hershey font as
 // font 2, drawn as one-pixel lines.
-#include "platform/failure.h"
 #include "platform/graphics.h"
 #include "platform/graphics_state.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpedantic"
-extern "C" {
-#include <hersheyfont.h>
-}
-#pragma GCC diagnostic pop
+#include "platform/stroke_font.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace kajuta {
 
@@ -27,31 +19,8 @@ namespace {
 constexpr int UnitsAboveBaseline = 25;
 constexpr int LineUnits = 32;
 
-struct FontDeleter {
-    void operator()(hershey_font* font) const { hershey_font_free(font); }
-};
-
-hershey_font* loadFont(const char* name) {
-    hershey_font* font = hershey_font_load(name);
-    if (font == nullptr) {
-        runtimeError(ErrorCode::FileNotFound, std::string("cannot load the stroked font ") + name);
-    }
-    return font;
-}
-
-hershey_font* font(int number) {
-    static std::unique_ptr<hershey_font, FontDeleter> triplex;
-    static std::unique_ptr<hershey_font, FontDeleter> small;
-    if (number == 2) {
-        if (!small) {
-            small.reset(loadFont("futural"));
-        }
-        return small.get();
-    }
-    if (!triplex) {
-        triplex.reset(loadFont("rowmant"));
-    }
-    return triplex.get();
+const StrokeGlyph& glyphOf(const StrokeFont& font, char c) {
+    return font[static_cast<unsigned char>(c)];
 }
 
 // Pixels per font unit for a text size. Chosen so that every text the game places fits:
@@ -76,25 +45,25 @@ int scaled(double units, double scale) {
 // The advance of a glyph. A few glyphs of the font files come with no width although they
 // have strokes ("J" of the triplex font); they take the room of their strokes with the
 // left bearing repeated on the right.
-int glyphAdvance(const hershey_glyph* glyph) {
-    if (glyph->width != 0 || glyph->paths == nullptr) {
-        return glyph->width;
+int glyphAdvance(const StrokeGlyph& glyph) {
+    if (glyph.width != 0 || glyph.paths.empty()) {
+        return glyph.width;
     }
     int left = 1000;
     int right = -1000;
-    for (const hershey_path* path = glyph->paths; path != nullptr; path = path->next) {
-        for (int i = 0; i < path->nverts; ++i) {
-            left = std::min(left, static_cast<int>(path->verts[i].x));
-            right = std::max(right, static_cast<int>(path->verts[i].x));
+    for (const std::vector<StrokeVertex>& path : glyph.paths) {
+        for (const StrokeVertex& vertex : path) {
+            left = std::min(left, vertex.x);
+            right = std::max(right, vertex.x);
         }
     }
     return right + std::max(left, 0);
 }
 
-int widthInUnits(hershey_font* hf, std::string_view text) {
+int widthInUnits(const StrokeFont& font, std::string_view text) {
     int units = 0;
     for (char c : text) {
-        units += glyphAdvance(hershey_font_glyph(hf, static_cast<unsigned char>(c)));
+        units += glyphAdvance(glyphOf(font, c));
     }
     return units;
 }
@@ -120,7 +89,7 @@ TextSettings getTextSettings() {
 
 int textWidth(std::string_view text) {
     const TextSettings& settings = graphicsState().text;
-    return scaled(widthInUnits(font(settings.font), text), unitScale(settings));
+    return scaled(widthInUnits(strokeFont(settings.font), text), unitScale(settings));
 }
 
 int textHeight() {
@@ -130,15 +99,15 @@ int textHeight() {
 
 int textInkRight(std::string_view text) {
     const TextSettings& settings = graphicsState().text;
-    hershey_font* hf = font(settings.font);
+    const StrokeFont& font = strokeFont(settings.font);
     const double scale = unitScale(settings);
     int right = -1;
     int penUnits = 0;
     for (char c : text) {
-        const hershey_glyph* glyph = hershey_font_glyph(hf, static_cast<unsigned char>(c));
-        for (const hershey_path* path = glyph->paths; path != nullptr; path = path->next) {
-            for (int i = 0; i < path->nverts; ++i) {
-                right = std::max(right, scaled(penUnits + path->verts[i].x, scale));
+        const StrokeGlyph& glyph = glyphOf(font, c);
+        for (const std::vector<StrokeVertex>& path : glyph.paths) {
+            for (const StrokeVertex& vertex : path) {
+                right = std::max(right, scaled(penUnits + vertex.x, scale));
             }
         }
         penUnits += glyphAdvance(glyph);
@@ -148,7 +117,7 @@ int textInkRight(std::string_view text) {
 
 void drawText(int x, int y, std::string_view text) {
     const TextSettings& settings = graphicsState().text;
-    hershey_font* hf = font(settings.font);
+    const StrokeFont& font = strokeFont(settings.font);
     const double scale = unitScale(settings);
     const int colour = graphicsState().colour;
 
@@ -167,17 +136,17 @@ void drawText(int x, int y, std::string_view text) {
 
     int penUnits = 0;
     for (char c : text) {
-        const hershey_glyph* glyph = hershey_font_glyph(hf, static_cast<unsigned char>(c));
-        for (const hershey_path* path = glyph->paths; path != nullptr; path = path->next) {
-            for (int i = 0; i < path->nverts; ++i) {
-                const int px = left + scaled(penUnits + path->verts[i].x, scale);
-                const int py = top + scaled(UnitsAboveBaseline - path->verts[i].y, scale);
+        const StrokeGlyph& glyph = glyphOf(font, c);
+        for (const std::vector<StrokeVertex>& path : glyph.paths) {
+            for (std::size_t i = 0; i < path.size(); ++i) {
+                const int px = left + scaled(penUnits + path[i].x, scale);
+                const int py = top + scaled(UnitsAboveBaseline - path[i].y, scale);
                 if (i == 0) {
                     detail::lineInColour(px, py, px, py, colour);
                     continue;
                 }
-                const int qx = left + scaled(penUnits + path->verts[i - 1].x, scale);
-                const int qy = top + scaled(UnitsAboveBaseline - path->verts[i - 1].y, scale);
+                const int qx = left + scaled(penUnits + path[i - 1].x, scale);
+                const int qy = top + scaled(UnitsAboveBaseline - path[i - 1].y, scale);
                 detail::lineInColour(qx, qy, px, py, colour);
             }
         }

@@ -1,0 +1,26 @@
+# What the web build (cmake/Web.cmake) takes from the desktop build.
+#
+# The strokes of the text fonts as a generated C++ table: the web build compiles it in place
+# of libhersheyfont, and the tests check it against the fonts the desktop build reads.
+add_executable(kajuta_font_table tools/make_font_table.cpp)
+target_link_libraries(kajuta_font_table PRIVATE kajuta_core)
+set(FONT_TABLE_SOURCE ${CMAKE_BINARY_DIR}/generated/stroke_font_table.cpp)
+add_custom_command(
+    OUTPUT ${FONT_TABLE_SOURCE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+    COMMAND kajuta_font_table ${FONT_TABLE_SOURCE}
+    DEPENDS kajuta_font_table
+    COMMENT "Writing the stroke font table")
+add_custom_target(font_table ALL DEPENDS ${FONT_TABLE_SOURCE})
+if(TARGET kajuta_tests)
+    target_sources(kajuta_tests PRIVATE ${FONT_TABLE_SOURCE})
+endif()
+
+# The default game files, as paths inside the game directory, one a line: the web build packs
+# them.
+set(DEFAULT_FILE_NAMES)
+foreach(output ${GAME_DATA_OUTPUTS})
+    file(RELATIVE_PATH name ${GAME_DIR} ${output})
+    string(APPEND DEFAULT_FILE_NAMES "${name}\n")
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/default-game-files.txt "${DEFAULT_FILE_NAMES}")

@@ -1,0 +1,243 @@
+// The web back end: the screen on the page's canvas, the page's keyboard, real time from the
+// browser, and the files of the game directory kept in the browser's IndexedDB.
+//
+// The program runs on the browser's one thread. Sleeping (emscripten_sleep) and waiting for a
+// key hand control back to the browser, which then shows the canvas and delivers key events;
+// both resume the program where it stopped (asyncify).
+#include "platform/backend.h"
+#include "platform/screen_image.h"
+#include "platform/session.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// clang-format off
+
+// Listens to the page's keyboard. `names` are the browser's names of the game's keys
+// ("ArrowUp"), separated by spaces; `codes` and `scans` give the character and the scan code
+// of each. Those keys, and printable characters, are taken from the browser and queued as
+// (character, scan code) pairs. Ctrl, Alt and Meta combinations, every other key (F11, F12)
+// and keys typed into the page's own controls stay the browser's.
+EM_JS(void, kajuta_listen_to_keys, (const char* names, const std::uint8_t* codes,
+                                     const std::uint8_t* scans), {
+    const gameKeys = {};
+    UTF8ToString(names).split(' ').forEach(function(name, index) {
+        gameKeys[name] = [HEAPU8[codes + index], HEAPU8[scans + index]];
+    });
+    Module.kajutaKeys = [];
+    Module.kajutaKeyArrived = null;
+    const keyOf = function(event) {
+        if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) {
+            return null;
+        }
+        if (Object.prototype.hasOwnProperty.call(gameKeys, event.key)) {
+            return gameKeys[event.key];
+        }
+        if (event.key.length == 1) {
+            const code = event.key.charCodeAt(0);
+            if (code >= 32 && code < 127) {
+                return [code, 0];
+            }
+        }
+        return null;
+    };
+    window.addEventListener('keydown', function(event) {
+        const target = event.target;
+        if (target && (target.tagName == 'INPUT' || target.tagName == 'TEXTAREA' ||
+                       target.tagName == 'SELECT')) {
+            return;
+        }
+        const key = keyOf(event);
+        if (key == null) {
+            return;
+        }
+        event.preventDefault();
+        Module.kajutaKeys.push(key[0], key[1]);
+        if (Module.kajutaKeyArrived) {
+            const arrived = Module.kajutaKeyArrived;
+            Module.kajutaKeyArrived = null;
+            arrived();
+        }
+    }, true);
+});
+
+// Moves up to `capacity` waiting keys into `pairs`; returns how many.
+EM_JS(int, kajuta_take_keys, (std::uint8_t * pairs, int capacity), {
+    const count = Math.min(capacity, Module.kajutaKeys.length / 2);
+    for (let i = 0; i < count * 2; ++i) {
+        HEAPU8[pairs + i] = Module.kajutaKeys[i];
+    }
+    Module.kajutaKeys.splice(0, count * 2);
+    return count;
+});
+
+EM_ASYNC_JS(void, kajuta_wait_for_keys, (), {
+    if (Module.kajutaKeys.length > 0) {
+        return;
+    }
+    await new Promise(function(resolve) { Module.kajutaKeyArrived = resolve; });
+});
+
+// Draws `width` x `height` RGBA pixels on the canvas, whose size follows the screen mode.
+EM_JS(void, kajuta_show_screen, (const std::uint8_t* rgba, int width, int height), {
+    const canvas = Module.canvas;
+    if (canvas.width != width || canvas.height != height) {
+        canvas.width = width;
+        canvas.height = height;
+    }
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+    if (Module.onScreenShown) {
+        Module.onScreenShown(width, height);
+    }
+});
+
+// Stores the in-memory files in IndexedDB; returns 0, or 1 when the browser refused.
+EM_ASYNC_JS(int, kajuta_store_files, (), { return await Module.kajutaStoreFiles(); });
+
+// clang-format on
+
+namespace kajuta {
+
+namespace {
+
+struct BrowserKey {
+    const char* name;
+    KeyPress key;
+};
+
+// The keys with a browser name that the game reads (F11 and F12 stay the browser's).
+constexpr BrowserKey BrowserKeys[] = {
+    {"Enter", {KeyCode::Enter, 0}},         {"Escape", {KeyCode::Esc, 0}},
+    {"Backspace", {KeyCode::Backspace, 0}}, {"Tab", {KeyCode::Tab, 0}},
+    {"ArrowUp", {0, ScanCode::Up}},         {"ArrowDown", {0, ScanCode::Down}},
+    {"ArrowLeft", {0, ScanCode::Left}},     {"ArrowRight", {0, ScanCode::Right}},
+    {"Home", {0, ScanCode::Home}},          {"End", {0, ScanCode::End}},
+    {"PageUp", {0, ScanCode::PgUp}},        {"PageDown", {0, ScanCode::PgDn}},
+    {"Insert", {0, ScanCode::Ins}},         {"Delete", {0, ScanCode::Del}},
+    {"F1", {0, ScanCode::F1}},              {"F2", {0, ScanCode::F2}},
+    {"F3", {0, ScanCode::F3}},              {"F4", {0, ScanCode::F4}},
+    {"F5", {0, ScanCode::F5}},              {"F6", {0, ScanCode::F6}},
+    {"F7", {0, ScanCode::F7}},              {"F8", {0, ScanCode::F8}},
+    {"F9", {0, ScanCode::F9}},              {"F10", {0, ScanCode::F10}},
+};
+
+void listenToKeys() {
+    std::string names;
+    std::vector<std::uint8_t> codes;
+    std::vector<std::uint8_t> scans;
+    for (const BrowserKey& key : BrowserKeys) {
+        names += (names.empty() ? "" : " ") + std::string(key.name);
+        codes.push_back(key.key.code);
+        scans.push_back(key.key.scan);
+    }
+    kajuta_listen_to_keys(names.c_str(), codes.data(), scans.data());
+}
+
+constexpr std::uint64_t SleepThresholdMicros = 8000;
+// The longest the program keeps the browser waiting while it computes.
+constexpr double LongestBusyMs = 50;
+constexpr double FrameMs = 1000.0 / 60;
+constexpr int KeysTakenAtOnce = 64;
+
+class WebBackend : public Backend {
+  public:
+    explicit WebBackend(const SessionOptions& options)
+        : speed_(options.speed > 0 ? options.speed : 1.0), start_(emscripten_get_now()) {
+        listenToKeys();
+        lastYield_ = start_;
+    }
+
+    void clockAdvanced(std::uint64_t nowMicros, std::vector<KeyPress>& typed) override {
+        const std::uint64_t real = realMicros();
+        if (nowMicros > real + SleepThresholdMicros) {
+            presentIfDue();
+            sleepMs(static_cast<double>(nowMicros - real) / 1000.0 / speed_);
+        } else if (emscripten_get_now() - lastYield_ > LongestBusyMs) {
+            presentIfDue();
+            sleepMs(0);
+        }
+        takeKeys(typed);
+    }
+
+    std::uint64_t waitForKeys(std::uint64_t nowMicros, std::vector<KeyPress>& typed) override {
+        present();
+        while (typed.empty()) {
+            kajuta_wait_for_keys();
+            lastYield_ = emscripten_get_now();
+            takeKeys(typed);
+        }
+        return std::max(nowMicros, realMicros());
+    }
+
+    void present() override {
+        const ScreenImage image = currentScreenImage();
+        rgba_.resize(image.rgb.size() / 3 * 4);
+        for (std::size_t pixel = 0; pixel < image.rgb.size() / 3; ++pixel) {
+            std::copy_n(image.rgb.begin() + static_cast<std::ptrdiff_t>(pixel * 3), 3,
+                        rgba_.begin() + static_cast<std::ptrdiff_t>(pixel * 4));
+            rgba_[pixel * 4 + 3] = 255;
+        }
+        lastPresent_ = emscripten_get_now();
+        if (rgba_ == shown_) {
+            return;
+        }
+        kajuta_show_screen(rgba_.data(), image.width, image.height);
+        shown_.swap(rgba_);
+    }
+
+    bool hasKeyboard() const override { return true; }
+
+    bool storeWrittenFiles(std::string& reason) override {
+        if (kajuta_store_files() != 0) {
+            reason = "the browser refused to store the file";
+            return false;
+        }
+        lastYield_ = emscripten_get_now();
+        return true;
+    }
+
+  private:
+    std::uint64_t realMicros() const {
+        return static_cast<std::uint64_t>((emscripten_get_now() - start_) * 1000.0 * speed_);
+    }
+
+    void sleepMs(double milliseconds) {
+        emscripten_sleep(static_cast<unsigned>(milliseconds));
+        lastYield_ = emscripten_get_now();
+    }
+
+    void presentIfDue() {
+        if (emscripten_get_now() >= lastPresent_ + FrameMs) {
+            present();
+        }
+    }
+
+    static void takeKeys(std::vector<KeyPress>& typed) {
+        std::uint8_t pairs[KeysTakenAtOnce * 2];
+        const int count = kajuta_take_keys(pairs, KeysTakenAtOnce);
+        for (int i = 0; i < count; ++i) {
+            typed.push_back(KeyPress{pairs[i * 2], pairs[i * 2 + 1]});
+        }
+    }
+
+    double speed_;
+    double start_;
+    double lastYield_ = 0;
+    double lastPresent_ = 0;
+    std::vector<std::uint8_t> rgba_;
+    std::vector<std::uint8_t> shown_;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeWindowBackend(const SessionOptions& options) {
+    return std::make_unique<WebBackend>(options);
+}
+
+} // namespace kajuta
