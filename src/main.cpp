@@ -35,8 +35,8 @@ struct Options {
     std::string language;
 };
 
-constexpr int ExitScriptRefused = 2;
-constexpr int ExitRuntimeError = 1;
+using kajuta::ExitRuntimeError;
+using kajuta::ExitScriptRefused;
 
 constexpr const char* HelpKeysAndFiles = R"(
 Keys
@@ -83,19 +83,13 @@ constexpr const char* GamepadHeading =
     "  The d-pad and the left stick repeat their arrow while held.\n";
 
 bool loadScript(const std::string& path, kajuta::SessionOptions& session) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << path << ": cannot read the key script\n";
+    std::string problem;
+    std::optional<std::vector<kajuta::ScriptKey>> keys = kajuta::readKeyScriptFile(path, problem);
+    if (!keys) {
+        std::cerr << problem << "\n";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    kajuta::ParsedScript parsed = kajuta::parseKeyScript(text.str());
-    if (parsed.error) {
-        std::cerr << path << ":" << parsed.error->line << ": " << parsed.error->message << "\n";
-        return false;
-    }
-    session.script = std::move(parsed.keys);
+    session.script = std::move(*keys);
     session.hasScript = true;
     return true;
 }
@@ -118,28 +112,9 @@ void writeScreenshotIfAsked(const std::string& path) {
 }
 
 int runGame(const Options& options, const kajuta::SessionOptions& session) {
-    try {
-        kajuta::startSession(session);
-        const int code = kajuta::runProgram(kajuta::runEditor);
-        writeScreenshotIfAsked(options.screenshotPath);
-        kajuta::endSession();
-        return code;
-    } catch (const kajuta::RunFinished&) {
-        writeScreenshotIfAsked(options.screenshotPath);
-        kajuta::endSession();
-        return 0;
-    } catch (const kajuta::RuntimeError& error) {
-        writeScreenshotIfAsked(options.screenshotPath);
-        kajuta::reportFatalError(error.what());
-        kajuta::endSession();
-        return ExitRuntimeError;
-    } catch (const std::bad_alloc&) {
-        kajuta::reportFatalError("Runtime error " +
-                                 std::to_string(kajuta::ErrorCode::HeapExhausted) +
-                                 "\nout of memory");
-        kajuta::endSession();
-        return ExitRuntimeError;
-    }
+    return kajuta::runInSession(
+        session, [] { return kajuta::runProgram(kajuta::runEditor); },
+        [&options] { writeScreenshotIfAsked(options.screenshotPath); });
 }
 
 // The options that the command line gave, which win over the settings file.

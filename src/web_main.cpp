@@ -1,6 +1,7 @@
 // The kajuta program in a web page. The page has mounted the browser's storage at
 // /persist and put the default files at /defaults; it passes "--speed X" and
 // "--replay FILE" from the page's address.
+#include "editor/editor.h"
 #include "game/menu.h"
 #include "platform/failure.h"
 #include "platform/game_directory.h"
@@ -10,9 +11,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string_view>
 
 EM_JS(void, kajuta_game_ended, (int code), {
@@ -24,28 +23,6 @@ EM_JS(void, kajuta_game_ended, (int code), {
 EM_ASYNC_JS(int, kajuta_store_default_files, (), { return await Module.kajutaStoreFiles(); });
 
 namespace {
-
-constexpr int ExitScriptRefused = 2;
-constexpr int ExitRuntimeError = 1;
-
-bool loadScript(const std::string& path, kajuta::SessionOptions& session) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << path << ": cannot read the key script\n";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    kajuta::ParsedScript parsed = kajuta::parseKeyScript(text.str());
-    if (parsed.error) {
-        std::cerr << "key script, line " << parsed.error->line << ": " << parsed.error->message
-                  << "\n";
-        return false;
-    }
-    session.script = std::move(parsed.keys);
-    session.hasScript = true;
-    return true;
-}
 
 // "--speed X" and "--replay FILE"; false when an argument is not understood.
 bool parseArguments(int argc, char** argv, kajuta::SessionOptions& session) {
@@ -60,9 +37,15 @@ bool parseArguments(int argc, char** argv, kajuta::SessionOptions& session) {
             }
             session.speed = speed;
         } else if (name == "--replay") {
-            if (!loadScript(argv[i + 1], session)) {
+            std::string problem;
+            std::optional<std::vector<kajuta::ScriptKey>> keys =
+                kajuta::readKeyScriptFile(argv[i + 1], problem);
+            if (!keys) {
+                std::cerr << problem << "\n";
                 return false;
             }
+            session.script = std::move(*keys);
+            session.hasScript = true;
         } else {
             return false;
         }
@@ -87,36 +70,17 @@ bool enterTheGameDirectory() {
     return true;
 }
 
-int runGame(const kajuta::SessionOptions& session) {
-    try {
-        kajuta::startSession(session);
-        const int code = kajuta::runProgram();
-        kajuta::endSession();
-        return code;
-    } catch (const kajuta::RunFinished&) {
-        kajuta::endSession();
-        return 0;
-    } catch (const kajuta::RuntimeError& error) {
-        kajuta::endSession();
-        std::cerr << "Runtime error " << error.code() << "\n" << error.detail() << "\n";
-        return ExitRuntimeError;
-    } catch (const std::bad_alloc&) {
-        kajuta::endSession();
-        std::cerr << "Runtime error " << kajuta::ErrorCode::HeapExhausted << "\nout of memory\n";
-        return ExitRuntimeError;
-    }
-}
-
 int play(int argc, char** argv) {
     kajuta::SessionOptions session;
     session.headless = false;
     if (!parseArguments(argc, argv, session)) {
-        return ExitScriptRefused;
+        return kajuta::ExitScriptRefused;
     }
     if (!enterTheGameDirectory()) {
-        return ExitRuntimeError;
+        return kajuta::ExitRuntimeError;
     }
-    return runGame(session);
+    return kajuta::runInSession(
+        session, [] { return kajuta::runProgram(kajuta::runEditor); }, [] {});
 }
 
 } // namespace

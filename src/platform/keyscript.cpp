@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 namespace kajuta {
@@ -245,6 +247,24 @@ std::string keyScriptLine(const ScriptKey& key) {
         time += "." + std::string(3 - digits.size(), '0') + digits;
     }
     return "@" + time + " " + keyScriptWord(key.key);
+}
+
+std::optional<std::vector<ScriptKey>> readKeyScriptFile(const std::string& hostFile,
+                                                        std::string& problem) {
+    std::ifstream in(hostFile, std::ios::binary);
+    if (!in) {
+        problem = hostFile + ": cannot read the key script";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    ParsedScript parsed = parseKeyScript(text.str());
+    if (parsed.error) {
+        problem =
+            hostFile + ":" + std::to_string(parsed.error->line) + ": " + parsed.error->message;
+        return std::nullopt;
+    }
+    return std::move(parsed.keys);
 }
 
 } // namespace kajuta

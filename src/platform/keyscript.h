@@ -39,6 +39,10 @@ struct ParsedScript {
 };
 
 ParsedScript parseKeyScript(std::string_view text);
+// Reads and parses the key script in a host file. Nothing, and `problem` ("FILE:LINE: what",
+// or "FILE: cannot read the key script"), when it cannot be read or is refused.
+std::optional<std::vector<ScriptKey>> readKeyScriptFile(const std::string& hostFile,
+                                                        std::string& problem);
 // The word that names a key in a script ("Up", "a", "code:35").
 std::string keyScriptWord(const KeyPress& key);
 // One line of a recorded script: "@T word".

@@ -14,6 +14,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
+#include <string>
 
 namespace kajuta {
 
@@ -202,6 +204,31 @@ void startSession(const SessionOptions& options) {
         s.backend = makeWindowBackend(options);
     }
     deliverScriptedKeys();
+}
+
+int runInSession(const SessionOptions& options, const std::function<int()>& program,
+                 const std::function<void()>& atEnd) {
+    try {
+        startSession(options);
+        const int code = program();
+        atEnd();
+        endSession();
+        return code;
+    } catch (const RunFinished&) {
+        atEnd();
+        endSession();
+        return 0;
+    } catch (const RuntimeError& error) {
+        atEnd();
+        reportFatalError(error.what());
+        endSession();
+        return ExitRuntimeError;
+    } catch (const std::bad_alloc&) {
+        reportFatalError("Runtime error " + std::to_string(ErrorCode::HeapExhausted) +
+                         "\nout of memory");
+        endSession();
+        return ExitRuntimeError;
+    }
 }
 
 void endSession() {

@@ -40,7 +40,16 @@ struct SessionOptions {
     bool gamepad = true;
 };
 
+constexpr int ExitRuntimeError = 1;
+constexpr int ExitScriptRefused = 2;
+
 void startSession(const SessionOptions& options);
+// Starts the session, runs `program` and ends the session. Returns the exit code: the
+// program's own; 0 when the run finished (window closed, script done); ExitRuntimeError
+// after a run-time error or running out of memory, which are reported (reportFatalError).
+// `atEnd` runs before the session ends, but for running out of memory.
+int runInSession(const SessionOptions& options, const std::function<int()>& program,
+                 const std::function<void()>& atEnd);
 void endSession();
 // A fault that ends the program: `text` goes to stderr and, in the window (before it
 // closes), into a message box that the player closes; headless, stderr only.
