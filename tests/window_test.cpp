@@ -244,6 +244,81 @@ TEST_P(WindowPictureTest, AFractionalScaleIsSharpWholeEnlargementThenLinear) {
     EXPECT_EQ(wrong, 0);
 }
 
+// A scale larger than the desktop (the offscreen driver's is 1024 x 768) gives way to the
+// largest that fits, and says so.
+class OversizedWindowTest : public WindowTest {
+  protected:
+    void prepareSession(SessionOptions& options) override {
+        options.scale = 5;
+        ::testing::internal::CaptureStderr();
+    }
+};
+
+TEST_F(OversizedWindowTest, TakesTheLargestScaleThatFitsAndSaysSo) {
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(theWindow(), &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EXPECT_NE(said.find("scale 5 does not fit the desktop; scale 1"), std::string::npos) << said;
+}
+
+TEST_F(WindowTest, CannotBeMadeSmallerThanHalfTheScreen) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowMinimumSize(theWindow(), &width, &height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    SDL_SetWindowSize(theWindow(), 100, 50);
+    SDL_GetWindowSize(theWindow(), &width, &height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+}
+
+void pushWindowSize(int width, int height) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    event.window.windowID = SDL_GetWindowID(theWindow());
+    event.window.data1 = width;
+    event.window.data2 = height;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// After a fullscreen switch the picture is laid out in the size that the window's events
+// give, not in the one SDL asked for: without a window manager the window keeps its size.
+TEST_F(WindowTest, LaysThePictureOutAgainInTheSizeTheEventsGive) {
+    setColor(15);
+    for (int y = 0; y < 480; ++y) {
+        drawLine(0, y, 319, y); // the left half white, the right half black
+    }
+    const struct {
+        bool switchFullscreen;
+        int width, height;
+        std::uint32_t at200; // window pixel (200, 100)
+    } steps[] = {
+        {false, 640, 480, 0xffffffu}, // screen (200, 100): white
+        {false, 320, 240, 0x000000u}, // half size: screen (400, 200), black
+        {true, 320, 240, 0x000000u},  // fullscreen that the window never took
+        {true, 640, 480, 0xffffffu},  // and back
+    };
+    for (const auto& step : steps) {
+        if (step.switchFullscreen) {
+            pushKey(SDLK_RETURN, KMOD_LALT); // SDL sends the size it asked for
+            showTheScreen();
+        }
+        pushWindowSize(step.width, step.height); // the size the window really has
+        showTheScreen();
+        const WindowPixels window = windowPixels();
+        ASSERT_GE(window.width, step.width);
+        EXPECT_EQ(window.at(200, 100), step.at200) << step.width << " x " << step.height;
+        EXPECT_EQ(window.at(step.width / 4, step.height / 2), 0xffffffu);
+        EXPECT_EQ(window.at(step.width * 3 / 4, step.height / 2), 0u)
+            << step.width << " x " << step.height;
+    }
+}
+
 // Runs the real program in window mode in `gameDir` with the environment changed by
 // `environment` (an env(1) argument list), the keys of `script` replayed; a run that would
 // hang is stopped after 30 s. As in the window sessions of the tests themselves, what the

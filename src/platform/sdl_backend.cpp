@@ -7,6 +7,7 @@
 #include "platform/sdl_gamepad.h"
 #include "platform/session.h"
 #include "platform/shown_screen.h"
+#include "platform/x11_window_size.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -160,6 +161,10 @@ std::array<SDL_Rect, 4> barsAround(int outputWidth, int outputHeight, const Pict
     }};
 }
 
+// The window may not be made smaller than this (half the screen each way).
+constexpr int MinimumWindowWidth = 320;
+constexpr int MinimumWindowHeight = 240;
+
 // Whole milliseconds to wait for `micros` of real time: one more than they round up to, as
 // SDL's timeout counts in whole milliseconds and may end up to one early.
 int waitMilliseconds(double micros) {
@@ -220,16 +225,15 @@ class WindowBackend : public Backend {
     explicit WindowBackend(const SessionOptions& options)
         : speed_(options.speed > 0 ? options.speed : 1.0) {
         openVideo();
-        int scale = options.scale;
-        if (scale <= 0) {
-            scale = largestScale();
-        }
+        const int scale = windowScale(options.scale);
         window_ =
             SDL_CreateWindow("Kajuta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
                              480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) {
             fail("cannot open a window: ");
         }
+        SDL_SetWindowMinimumSize(window_, MinimumWindowWidth, MinimumWindowHeight);
+        SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
         renderer_ = createRenderer(window_);
         if (renderer_ == nullptr && SDL_GetWindowSurface(window_) == nullptr) {
             fail("cannot draw in the window: ");
@@ -311,14 +315,11 @@ class WindowBackend : public Backend {
     // Where a point of the window (in window coordinates, as SDL's mouse events give them)
     // falls on the 640 x 480 screen as it is shown now; false on the black bars around it.
     bool windowToScreen(int windowX, int windowY, int& screenX, int& screenY) const {
-        int windowWidth = 0;
-        int windowHeight = 0;
-        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-        if (windowWidth <= 0 || windowHeight <= 0) {
+        if (windowWidth_ <= 0 || windowHeight_ <= 0) {
             return false;
         }
-        const int outputX = windowX * outputWidth_ / windowWidth;
-        const int outputY = windowY * outputHeight_ / windowHeight;
+        const int outputX = windowX * outputWidth_ / windowWidth_;
+        const int outputY = windowY * outputHeight_ / windowHeight_;
         return outputToScreen(pictureArea(outputWidth_, outputHeight_), outputX, outputY, screenX,
                               screenY);
     }
@@ -474,8 +475,14 @@ class WindowBackend : public Backend {
         if (surface == nullptr) {
             return;
         }
-        outputWidth_ = surface->w;
-        outputHeight_ = surface->h;
+        // The picture goes where the window really is (its top-left part, when the surface
+        // was made for a size the window never took).
+        int believedWidth = 0;
+        int believedHeight = 0;
+        SDL_GetWindowSize(window_, &believedWidth, &believedHeight);
+        outputWidth_ = std::min(surface->w, windowWidth_ * surface->w / std::max(1, believedWidth));
+        outputHeight_ =
+            std::min(surface->h, windowHeight_ * surface->h / std::max(1, believedHeight));
         const PictureArea area = pictureArea(outputWidth_, outputHeight_);
         const bool whole = redrawWanted_ || surface != surface_ ||
                            !scaler_.fits(screen_.width(), screen_.height(), area) ||
@@ -544,13 +551,31 @@ class WindowBackend : public Backend {
         return true;
     }
 
-    static int largestScale() {
+    // The largest whole scale whose window, with its frame, fits the desktop's usable area;
+    // 0 when the desktop does not say.
+    static int largestScaleThatFits() {
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-            return 1;
+            return 0;
         }
         const int scale = std::min((usable.w - 16) / 640, (usable.h - 64) / 480);
         return std::max(1, scale);
+    }
+
+    // The scale asked for (0: the largest that fits); one that does not fit the desktop
+    // gives way to the largest that does, and says so.
+    static int windowScale(int asked) {
+        const int fits = largestScaleThatFits();
+        if (asked <= 0) {
+            return std::max(1, fits);
+        }
+        if (fits > 0 && asked > fits) {
+            std::fprintf(stderr,
+                         "kajuta: a window at scale %d does not fit the desktop; scale %d\n", asked,
+                         fits);
+            return fits;
+        }
+        return asked;
     }
 
     std::uint64_t realMicros() const {
@@ -558,6 +583,15 @@ class WindowBackend : public Backend {
         const double micros = static_cast<double>(
             std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
         return static_cast<std::uint64_t>(micros * speed_);
+    }
+
+    // The window's size, as a size event gives it. After a fullscreen switch that no window
+    // manager carried out (plain X), SDL reports the size it asked for; the X server's own
+    // record of the window is then what the display really shows.
+    void takeWindowSize(int width, int height) {
+        windowWidth_ = width;
+        windowHeight_ = height;
+        serverWindowSize(window_, windowWidth_, windowHeight_);
     }
 
     void toggleFullscreen() {
@@ -587,6 +621,10 @@ class WindowBackend : public Backend {
         case SDL_QUIT:
             throw RunFinished();
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESIZED) {
+                takeWindowSize(event.window.data1, event.window.data2);
+            }
             redrawWanted_ = true;
             return;
         case SDL_TEXTINPUT:
@@ -662,7 +700,9 @@ class WindowBackend : public Backend {
     SDL_Surface* staging_ = nullptr;
     std::vector<RowRun> drawn_;
     std::vector<SDL_Rect> updated_;
-    int outputWidth_ = 0;
+    int windowWidth_ = 0; // the window's size in window coordinates, from its size events
+    int windowHeight_ = 0;
+    int outputWidth_ = 0; // the pixels the picture is laid out in
     int outputHeight_ = 0;
     double lastWaitEnd_ = 0; // when the program last waited (or took events without waiting)
     double frameMicros_ = 1000000.0 / 60;
