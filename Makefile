@@ -12,25 +12,38 @@ MINUTES ?= 30
 WEB_BUILD ?= build-web
 PORT ?= 8000
 
-.PHONY: all deps configure build run test test-sanitize fuzz coverage soak bench install clean \
-	web run-web test-web
+.PHONY: all deps deps-game configure configure-game game build run test test-sanitize fuzz \
+	coverage soak bench install clean web run-web test-web
 
 all: build
 
-deps:
-	@tools/install-deps.sh
+# One package list per purpose (tools/install-deps.sh): playing needs only the game's.
+deps-game:
+	@tools/install-deps.sh game
 
-configure: deps
+deps:
+	@tools/install-deps.sh game test
+
+configure-game: deps-game
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAJUTA_TESTS=ON \
+		-DKAJUTA_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+
+# The game program and the files it reads, and nothing else.
+game: configure-game
+	@cmake --build $(BUILD) -j $(JOBS) --target runnable
+
+# Everything: the game, kajuta-tool, the tests.
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: game
 	cd $(BUILD)/game && ../kajuta
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
@@ -38,14 +51,16 @@ test-sanitize:
 
 # Every fuzz target (clang, libFuzzer), all at once, for FUZZ_SECONDS seconds each; the
 # whole-game target for FUZZ_GAME_SECONDS.
-fuzz: deps
+fuzz:
+	@tools/install-deps.sh game fuzz
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DKAJUTA_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) game=$(FUZZ_GAME_SECONDS)
 
 # Line coverage per folder of src/ by the test suite and the fuzz corpus (a report, no gate).
-coverage: deps
+coverage:
+	@tools/install-deps.sh game test fuzz
 	@cmake -S . -B $(COVERAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DKAJUTA_COVERAGE=ON >/dev/null
 	@cmake --build $(COVERAGE_BUILD) -j $(JOBS)
@@ -62,7 +77,8 @@ bench: build
 
 # The program, the default game files, the desktop entry, the icon and the manual under
 # $(PREFIX) (DESTDIR is honoured for staged installs).
-install: build
+install: configure-game
+	@cmake --build $(BUILD) -j $(JOBS) --target runnable desktop_icon
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The game as a static web page in $(WEB_BUILD)/ (emscripten). The desktop build in $(BUILD)

@@ -1,35 +1,73 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tools and its tests need.
-# Quiet when everything is already there; uses sudo when not run as root.
-#   install-deps.sh            the game, its tools and its tests
-#   install-deps.sh web        the web build: emscripten
-#   install-deps.sh web-test   the web build and its browser tests: chromium, node and the
-#                              npm packages of web/package-lock.json
+# Installs the Debian packages that one or more purposes need:
+#
+#   tools/install-deps.sh game         # build and play: `make run`, `make install`
+#   tools/install-deps.sh game test    # the tests and benchmarks: `make test`, `make bench`,
+#                                      # `make test-sanitize`
+#   tools/install-deps.sh game fuzz    # the fuzz targets: `make fuzz`
+#   tools/install-deps.sh web          # the web build: emscripten
+#   tools/install-deps.sh web-test     # the web build and its browser tests: chromium, node
+#                                      # and the npm packages of web/package-lock.json
+#   tools/install-deps.sh              # game, test and fuzz (`make coverage` needs all three)
+#
+# Quiet when everything is already there; uses sudo when not run as root. The game, test and
+# fuzz lists name all that their purpose needs, so their recommended packages are left out.
 set -euo pipefail
-purpose="${1:-}"
 
-packages=(
+# The game, kajuta-tool and the builders of the game's data files (pictures, level set,
+# title pictures: the project's own kajuta_mkdata; translations: msgfmt from gettext).
+game_packages=(
     cmake make g++ pkg-config
     libsdl2-dev
     libhersheyfont-dev hershey-fonts-data
     libcli11-dev
     libpng-dev
     gettext
+)
+
+# The test suite (GoogleTest), the benchmarks (Google Benchmark) and a virtual X server for
+# runs in a real window (tools/measure_cpu.sh). The sanitizer build needs nothing more: g++
+# brings AddressSanitizer and UndefinedBehaviorSanitizer.
+test_packages=(
     libgtest-dev libgmock-dev googletest
     libbenchmark-dev
     xvfb xauth
+)
+
+# The fuzz targets and their coverage report: clang with libFuzzer and its sanitizer
+# run-times, and llvm for llvm-profdata and llvm-cov.
+fuzz_packages=(
     clang libfuzzer-14-dev libclang-rt-14-dev llvm
 )
-case "$purpose" in
-web) packages=(emscripten) ;;
-web-test) packages=(emscripten chromium) ;;
-esac
-command -v npm >/dev/null || [ "$purpose" != web-test ] || packages+=(npm)
+
+purposes=("$@")
+[ ${#purposes[@]} -eq 0 ] && purposes=(game test fuzz)
+
+packages=()     # installed without their recommended packages
+web_packages=() # installed as Debian recommends
+web_test=false
+for purpose in "${purposes[@]}"; do
+    case "$purpose" in
+    game) packages+=("${game_packages[@]}") ;;
+    test) packages+=("${test_packages[@]}") ;;
+    fuzz) packages+=("${fuzz_packages[@]}") ;;
+    web) web_packages+=(emscripten) ;;
+    web-test)
+        web_packages+=(emscripten chromium)
+        web_test=true
+        command -v npm >/dev/null || web_packages+=(npm)
+        ;;
+    *)
+        echo "install-deps.sh: unknown purpose '$purpose' (game, test, fuzz, web, web-test)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 # The browser tests' npm packages, exactly as the lock file pins them; again only when the
 # lock file changed since the last install.
 install_npm_packages() {
-    [ "$purpose" = web-test ] || return 0
+    $web_test || return 0
     local web
     web="$(dirname "$0")/../web"
     if cmp -s "$web/package-lock.json" "$web/node_modules/.installed-lock.json"; then
@@ -40,21 +78,28 @@ install_npm_packages() {
         cp package-lock.json node_modules/.installed-lock.json)
 }
 
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
-done
-if [ ${#missing[@]} -eq 0 ]; then
+# The packages of the list that are not installed yet.
+missing_of() {
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            echo "$package"
+        fi
+    done
+}
+
+mapfile -t missing < <(missing_of "${packages[@]}")
+mapfile -t missing_web < <(missing_of "${web_packages[@]}")
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_web[@]} -eq 0 ]; then
     install_npm_packages
     exit 0
 fi
 
-echo "Installing missing packages: ${missing[*]}"
+echo "Installing missing packages: ${missing[*]} ${missing_web[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
-$sudo apt-get install -y -q "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] || $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+[ ${#missing_web[@]} -eq 0 ] || $sudo apt-get install -y -q "${missing_web[@]}"
 install_npm_packages
