@@ -65,12 +65,17 @@ TEST(Install, TheInstalledProgramRunsFromAnyDirectoryWithItsOwnFiles) {
         runProgram(built.path(), ToMenu, "--screenshot " + quoted(root.path() / "built.png"));
     EXPECT_EQ(fromBuild.exitCode, 0) << fromBuild.output;
 
-    const std::string command =
-        "cd " + quoted(elsewhere) + " && env -u KAJUTA_DATA -u " +
-        "XDG_DATA_HOME HOME=" + quoted(home) + " " + quoted(prefix / "bin/kajuta") +
-        " --headless --replay " + quoted(script) + " --screenshot " +
-        quoted(root.path() / "installed.png") + " > " + quoted(root.path() / "run.log") + " 2>&1";
-    EXPECT_EQ(runShell(command), 0) << readText(root.path() / "run.log");
+    // The installed program with `options`, leaving NAME.png and NAME.log.
+    const auto runInstalled = [&](const std::string& options, const std::string& name) {
+        const fs::path log = root.path() / (name + ".log");
+        const std::string command =
+            "cd " + quoted(elsewhere) + " && env -u KAJUTA_DATA -u " +
+            "XDG_DATA_HOME HOME=" + quoted(home) + " " + quoted(prefix / "bin/kajuta") +
+            " --headless " + options + " --replay " + quoted(script) + " --screenshot " +
+            quoted(root.path() / (name + ".png")) + " > " + quoted(log) + " 2>&1";
+        EXPECT_EQ(runShell(command), 0) << readText(log);
+    };
+    runInstalled("", "installed");
 
     const ScreenImage installed = readPng(root.path() / "installed.png");
     ASSERT_EQ(installed.width, 640);
@@ -81,12 +86,7 @@ TEST(Install, TheInstalledProgramRunsFromAnyDirectoryWithItsOwnFiles) {
     EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written where it was started";
 
     // In English, the installed program finds its installed catalog.
-    const std::string english =
-        "cd " + quoted(elsewhere) + " && env -u KAJUTA_DATA -u " +
-        "XDG_DATA_HOME HOME=" + quoted(home) + " " + quoted(prefix / "bin/kajuta") +
-        " --headless --lang en --replay " + quoted(script) + " --screenshot " +
-        quoted(root.path() / "english.png") + " > " + quoted(root.path() / "english.log") + " 2>&1";
-    EXPECT_EQ(runShell(english), 0) << readText(root.path() / "english.log");
+    runInstalled("--lang en", "english");
     EXPECT_TRUE(readPng(root.path() / "english.png").rgb ==
                 readPng(fs::path(KAJUTA_SOURCE_DIR) / "tests/golden/menu_en.png").rgb)
         << readText(root.path() / "english.log");

@@ -12,11 +12,8 @@ namespace {
 
 constexpr int BodyWidth = 350;
 constexpr int BodyHeight = 100;
-constexpr int FrameWidth = 7;
 constexpr int TextCentreOffset = 180;
 constexpr int MaximumText = 255;
-constexpr int LightColour = 15;
-constexpr int DarkColour = 8;
 
 int textShift(int lineCount) {
     switch (lineCount) {
@@ -38,14 +35,14 @@ PictureBlock openBox(int x, int y, std::string_view text) {
     setTextAlign(HorizontalAlign::Center, VerticalAlign::Center);
     setTextStyle(1, 0, 1);
     MessageLines lines;
-    const int x1 = x - FrameWidth;
-    const int y1 = y - FrameWidth;
-    const int x2 = x + BodyWidth + FrameWidth;
-    const int y2 = y + BodyHeight + FrameWidth;
+    const int x1 = x - BoxFrameWidth;
+    const int y1 = y - BoxFrameWidth;
+    const int x2 = x + BodyWidth + BoxFrameWidth;
+    const int y2 = y + BodyHeight + BoxFrameWidth;
     PictureBlock background(static_cast<std::size_t>(pictureSize(x1, y1, x2, y2)));
     grabPicture(x1, y1, x2, y2, background);
     const int count = wrapMessage(copy, lines);
-    drawFramedBox(x, y, x + BodyWidth, y + BodyHeight, LightColour, DarkColour);
+    drawFramedBox(x, y, x + BodyWidth, y + BodyHeight, BoxLightColour, BoxDarkColour);
     const int top = y + textShift(count);
     for (int i = 0; i < MessageLineCount; ++i) {
         drawText(x + TextCentreOffset, top + 10 + 25 * i, lines[static_cast<std::size_t>(i)]);
@@ -56,7 +53,7 @@ PictureBlock openBox(int x, int y, std::string_view text) {
 }
 
 void closeBox(int x, int y, const PictureBlock& background) {
-    putPicture(x - FrameWidth, y - FrameWidth, background, 0);
+    putPicture(x - BoxFrameWidth, y - BoxFrameWidth, background, 0);
 }
 
 char upper(std::uint8_t key) {

@@ -26,6 +26,11 @@
 
 namespace kajuta {
 
+// The frame drawFramedBox draws reaches this far out of the body, in these colours.
+constexpr int BoxFrameWidth = 7;
+constexpr int BoxLightColour = 15;
+constexpr int BoxDarkColour = 8;
+
 constexpr int BoxX = 150;
 constexpr int BoxY = 150;
 constexpr int MessageLineLength = 23;

@@ -12,12 +12,9 @@ namespace kajuta {
 
 namespace {
 
-constexpr int FrameWidth = 7;
 constexpr int LineStep = 22;
 constexpr int TopMargin = 12;
 constexpr int BottomMargin = 10;
-constexpr int LightColour = 15;
-constexpr int DarkColour = 8;
 constexpr int KeysColour = 14;
 constexpr int HeadColour = 7;
 constexpr const char* ClosingLine = "Dowolny klawisz zamyka pomoc";
@@ -150,9 +147,9 @@ void drawBox(const Body& body, const KeyHelp& help) {
     setViewport(body.x1, body.y1, body.x2, body.y2, false);
     clearViewport();
     setWholeScreenViewport();
-    drawFramedBox(body.x1, body.y1, body.x2, body.y2, LightColour, DarkColour);
+    drawFramedBox(body.x1, body.y1, body.x2, body.y2, BoxLightColour, BoxDarkColour);
     setTextStyle(1, 0, 1);
-    setColor(LightColour);
+    setColor(BoxLightColour);
     int y = body.y1 + TopMargin;
     drawCentred(body, y, translate(help.title));
     y += 2 * LineStep;
@@ -161,10 +158,10 @@ void drawBox(const Body& body, const KeyHelp& help) {
     y += LineStep;
     for (const KeyHelpLine& line : help.lines) {
         drawRow(body, y, translate(line.keys), shownPadLabel(line), translate(line.action),
-                KeysColour, LightColour);
+                KeysColour, BoxLightColour);
         y += LineStep;
     }
-    setColor(LightColour);
+    setColor(BoxLightColour);
     drawCentred(body, y + LineStep, translate(ClosingLine));
 }
 
@@ -180,7 +177,8 @@ std::string shownPadLabel(const KeyHelpLine& line) {
 
 KeyHelpBox keyHelpBox(int lineCount) {
     const Body body = bodyOf(lineCount);
-    return {body.x1 - FrameWidth, body.y1 - FrameWidth, body.x2 + FrameWidth, body.y2 + FrameWidth};
+    return {body.x1 - BoxFrameWidth, body.y1 - BoxFrameWidth, body.x2 + BoxFrameWidth,
+            body.y2 + BoxFrameWidth};
 }
 
 void showKeyHelp(const KeyHelp& help) {
