@@ -161,6 +161,14 @@ std::array<SDL_Rect, 4> barsAround(int outputWidth, int outputHeight, const Pict
     }};
 }
 
+// Gives an SDL object back, if there is one, and forgets it.
+template <typename Object> void destroy(Object*& object, void (*giveBack)(Object*)) {
+    if (object != nullptr) {
+        giveBack(object);
+        object = nullptr;
+    }
+}
+
 // The window may not be made smaller than this (half the screen each way).
 constexpr int MinimumWindowWidth = 320;
 constexpr int MinimumWindowHeight = 240;
@@ -327,26 +335,11 @@ class WindowBackend : public Backend {
   private:
     void release() {
         gamepad_.reset();
-        if (stage_ != nullptr) {
-            SDL_DestroyTexture(stage_);
-            stage_ = nullptr;
-        }
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-            texture_ = nullptr;
-        }
-        if (renderer_ != nullptr) {
-            SDL_DestroyRenderer(renderer_);
-            renderer_ = nullptr;
-        }
-        if (staging_ != nullptr) {
-            SDL_FreeSurface(staging_);
-            staging_ = nullptr;
-        }
-        if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
-        }
+        destroy(stage_, SDL_DestroyTexture);
+        destroy(texture_, SDL_DestroyTexture);
+        destroy(renderer_, SDL_DestroyRenderer);
+        destroy(staging_, SDL_FreeSurface);
+        destroy(window_, SDL_DestroyWindow);
         SDL_Quit();
     }
 
@@ -397,9 +390,7 @@ class WindowBackend : public Backend {
         const int height = screen_.height();
         PictureRows rows = changed;
         if (texture_ == nullptr || width != textureWidth_) {
-            if (texture_ != nullptr) {
-                SDL_DestroyTexture(texture_);
-            }
+            destroy(texture_, SDL_DestroyTexture);
             texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STREAMING, width, height);
             textureWidth_ = width;
@@ -453,9 +444,7 @@ class WindowBackend : public Backend {
         if (stage_ != nullptr && stageWidth == stageWidth_ && stageHeight == stageHeight_) {
             return stage_;
         }
-        if (stage_ != nullptr) {
-            SDL_DestroyTexture(stage_);
-        }
+        destroy(stage_, SDL_DestroyTexture);
         stage_ = SDL_RenderTargetSupported(renderer_)
                      ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_TARGET, stageWidth, stageHeight)
@@ -532,9 +521,7 @@ class WindowBackend : public Backend {
             return true;
         }
         if (staging_ == nullptr || staging_->w != surface.w || staging_->h != surface.h) {
-            if (staging_ != nullptr) {
-                SDL_FreeSurface(staging_);
-            }
+            destroy(staging_, SDL_FreeSurface);
             staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface.w, surface.h, 32,
                                                       SDL_PIXELFORMAT_ARGB8888);
             if (staging_ == nullptr) {
