@@ -58,5 +58,26 @@ void BM_HeadlessMenuVirtualTime(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessMenuVirtualTime)->Unit(benchmark::kMillisecond);
 
+// Ten minutes in the first cabin of the default set with no key: the passes of the play
+// loop alone. Runs in the game directory (make bench).
+void BM_HeadlessQuietCabinTenMinutes(benchmark::State& state) {
+    constexpr std::uint64_t TenMinutesMs = 600000;
+    const std::vector<ScriptKey> script{{0, KeyPress{13, 0}}, {0, KeyPress{13, 0}}};
+    std::uint64_t virtualMicros = 0;
+    for (auto _ : state) {
+        resetPlatform();
+        resetGlobals();
+        setScriptedKeys(script, TenMinutesMs);
+        try {
+            runProgram(runEditor);
+        } catch (const RunFinished&) {
+        }
+        virtualMicros += clockMicros();
+    }
+    state.counters["virtual_s_per_real_s"] =
+        benchmark::Counter(static_cast<double>(virtualMicros) / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessQuietCabinTenMinutes)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace kajuta

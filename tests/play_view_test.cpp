@@ -2,6 +2,7 @@
 // and the solver, which plays through a view that draws nothing.
 #include "play_fixture.h"
 
+#include "game/screen_view.h"
 #include "kajuta_tool_solver.h"
 #include "model/picture_numbers.h"
 #include "play/play_view.h"
@@ -90,6 +91,35 @@ TEST(PlayViewTest, SolverNeedsNeitherTheScreenNorThePicturesAndLeavesTheGlobals)
     EXPECT_FALSE(graphicsOpen());
     EXPECT_EQ(globals.VialsCollected, 7);
     EXPECT_EQ(globals.VialsInCabin, 9);
+}
+
+} // namespace
+} // namespace kajuta::test
+
+namespace kajuta::test {
+namespace {
+
+class ScreenViewTest : public PlatformTest {};
+
+// The screen view leaves out a copy only when the cell already shows that picture.
+TEST_F(ScreenViewTest, CopiesOverOtherPixelsAndChangedPicturesAreDrawn) {
+    ScreenPlayView& view = screenPlayView();
+    view.cellPicture(5, 5, Picture::ExitClosed, DrawMode::Copy);
+    view.cellPicture(5, 5, Picture::ExitClosed, DrawMode::Copy);
+    EXPECT_TRUE(cellShows(5, 5, Picture::ExitClosed));
+    view.cellPicture(5, 5, Picture::Player, DrawMode::Xor);
+    view.cellPicture(5, 5, Picture::ExitClosed, DrawMode::Copy);
+    EXPECT_TRUE(cellShows(5, 5, Picture::ExitClosed)) << "the figure is drawn over";
+    putPixel(160 + 20 * 5 + 7, 20 * 5 + 3, 9);
+    view.cellPicture(5, 5, Picture::ExitClosed, DrawMode::Copy);
+    EXPECT_TRUE(cellShows(5, 5, Picture::ExitClosed)) << "one pixel differs";
+    const PictureBlock saved = Pictures[Picture::ExitClosed];
+    Pictures[Picture::ExitClosed] = Pictures[Picture::Wall];
+    view.cellPicture(5, 5, Picture::ExitClosed, DrawMode::Copy);
+    EXPECT_TRUE(cellShows(5, 5, Picture::Wall)) << "the bank changed";
+    Pictures[Picture::ExitClosed] = saved;
+    view.cellPicture(5, 5, Picture::ExitClosed, DrawMode::Copy);
+    EXPECT_TRUE(cellShows(5, 5, Picture::ExitClosed));
 }
 
 } // namespace

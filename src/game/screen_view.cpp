@@ -4,9 +4,12 @@
 #include "files/pictures.h"
 #include "game/saving.h"
 #include "game/screen_layout.h"
-#include "platform/play_keys.h"
+#include "model/cabin.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
+#include "platform/play_keys.h"
+
+#include <algorithm>
 
 namespace kajuta {
 
@@ -36,6 +39,11 @@ int pictureMode(DrawMode mode) {
     return mode == DrawMode::Xor ? 1 : 0;
 }
 
+// Where row `row` of board cell (x, y) starts in the framebuffer.
+std::size_t cellPixelOffset(int x, int y, int row) {
+    return static_cast<std::size_t>((20 * y + row) * ScreenWidth + 160 + 20 * x);
+}
+
 // The 2 x 2 pixels at the centre of cell (x, y).
 void drawDot(int x, int y) {
     drawRectangle(20 * x + 170, 20 * y + 10, 20 * x + 171, 20 * y + 11);
@@ -47,8 +55,48 @@ void ScreenPlayView::cabinShown(const Cabin& grid) {
     drawCabin(grid);
 }
 
+// Play draws the exit picture again in every pass, mostly over itself. A copy that would
+// leave the cell's pixels as they are is left out; the screen is the same either way.
 void ScreenPlayView::cellPicture(int x, int y, int picture, DrawMode mode) {
+    const bool copy = mode == DrawMode::Copy && picture >= 1 && picture <= PictureCount &&
+                      onBoard(x, y) && getViewport() == Viewport{};
+    if (copy && cellShowsCopy(x, y, picture)) {
+        return;
+    }
     drawCellPicture(x, y, picture, pictureMode(mode));
+    if (copy) {
+        noteCopy(x, y, picture);
+    }
+}
+
+bool ScreenPlayView::cellShowsCopy(int x, int y, int picture) const {
+    const CopiedPicture& copied = copies_[static_cast<std::size_t>(picture)];
+    if (!copied.known || copied.block != Pictures[static_cast<std::size_t>(picture)]) {
+        return false;
+    }
+    const Framebuffer& screen = framebuffer();
+    for (int row = 0; row < PictureSide; ++row) {
+        const std::uint8_t* shown = screen.data() + cellPixelOffset(x, y, row);
+        if (!std::equal(shown, shown + PictureSide, copied.pixels.data() + row * PictureSide)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ScreenPlayView::noteCopy(int x, int y, int picture) {
+    CopiedPicture& copied = copies_[static_cast<std::size_t>(picture)];
+    const PictureBlock& block = Pictures[static_cast<std::size_t>(picture)];
+    if (copied.known && copied.block == block) {
+        return;
+    }
+    copied.known = true;
+    copied.block = block;
+    const Framebuffer& screen = framebuffer();
+    for (int row = 0; row < PictureSide; ++row) {
+        const std::uint8_t* shown = screen.data() + cellPixelOffset(x, y, row);
+        std::copy(shown, shown + PictureSide, copied.pixels.data() + row * PictureSide);
+    }
 }
 
 void ScreenPlayView::shotDot(int x, int y, bool shown) {

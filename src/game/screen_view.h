@@ -3,8 +3,12 @@
 // drawing routines, keeps the status panel's vials, and saves through the game's F9 dialog.
 
 #include "dialogs/key_help.h"
+#include "files/pictures.h"
 #include "play/play_state.h"
 #include "play/play_view.h"
+
+#include <array>
+#include <cstdint>
 
 namespace kajuta {
 
@@ -23,7 +27,19 @@ class ScreenPlayView : public PlayView {
     const Cabin& lastPlayGrid() const { return lastPlayGrid_; }
 
   private:
+    // A picture as a board cell showed it after it was drawn there by copying: the block it
+    // was drawn from and the cell's pixels, row by row.
+    struct CopiedPicture {
+        bool known = false;
+        PictureBlock block;
+        std::array<std::uint8_t, PictureSide * PictureSide> pixels{};
+    };
+
+    bool cellShowsCopy(int x, int y, int picture) const;
+    void noteCopy(int x, int y, int picture);
+
     Cabin lastPlayGrid_;
+    std::array<CopiedPicture, PictureCount + 1> copies_;
 };
 
 // The one screen view, for the game, the editor's test play and the tests.
