@@ -20,7 +20,9 @@ EM_JS(void, kajuta_game_ended, (int code), {
     }
 });
 
-EM_ASYNC_JS(int, kajuta_store_default_files, (), { return await Module.kajutaStoreFiles(); });
+// Stores the files copied in on a first visit without waiting: the title need not wait for
+// IndexedDB, and a visit cut short only copies them again the next time.
+EM_JS(void, kajuta_store_default_files, (), { Module.kajutaStoreFiles(); });
 
 namespace {
 
@@ -64,9 +66,7 @@ bool enterTheGameDirectory() {
         std::cerr << problem << "\n";
         return false;
     }
-    if (kajuta_store_default_files() != 0) {
-        std::cerr << "the browser refused to store the game's files\n";
-    }
+    kajuta_store_default_files();
     return true;
 }
 

@@ -113,18 +113,30 @@ struct BrowserKey {
 
 // The keys with a browser name that the game reads (F11 and F12 stay the browser's).
 constexpr BrowserKey BrowserKeys[] = {
-    {"Enter", {KeyCode::Enter, 0}},         {"Escape", {KeyCode::Esc, 0}},
-    {"Backspace", {KeyCode::Backspace, 0}}, {"Tab", {KeyCode::Tab, 0}},
-    {"ArrowUp", {0, ScanCode::Up}},         {"ArrowDown", {0, ScanCode::Down}},
-    {"ArrowLeft", {0, ScanCode::Left}},     {"ArrowRight", {0, ScanCode::Right}},
-    {"Home", {0, ScanCode::Home}},          {"End", {0, ScanCode::End}},
-    {"PageUp", {0, ScanCode::PgUp}},        {"PageDown", {0, ScanCode::PgDn}},
-    {"Insert", {0, ScanCode::Ins}},         {"Delete", {0, ScanCode::Del}},
-    {"F1", {0, ScanCode::F1}},              {"F2", {0, ScanCode::F2}},
-    {"F3", {0, ScanCode::F3}},              {"F4", {0, ScanCode::F4}},
-    {"F5", {0, ScanCode::F5}},              {"F6", {0, ScanCode::F6}},
-    {"F7", {0, ScanCode::F7}},              {"F8", {0, ScanCode::F8}},
-    {"F9", {0, ScanCode::F9}},              {"F10", {0, ScanCode::F10}},
+    {"Enter", {KeyCode::Enter, 0}},
+    {"Escape", {KeyCode::Esc, 0}},
+    {"Backspace", {KeyCode::Backspace, 0}},
+    {"Tab", {KeyCode::Tab, 0}},
+    {"ArrowUp", {0, ScanCode::Up}},
+    {"ArrowDown", {0, ScanCode::Down}},
+    {"ArrowLeft", {0, ScanCode::Left}},
+    {"ArrowRight", {0, ScanCode::Right}},
+    {"Home", {0, ScanCode::Home}},
+    {"End", {0, ScanCode::End}},
+    {"PageUp", {0, ScanCode::PgUp}},
+    {"PageDown", {0, ScanCode::PgDn}},
+    {"Insert", {0, ScanCode::Ins}},
+    {"Delete", {0, ScanCode::Del}},
+    {"F1", {0, ScanCode::F1}},
+    {"F2", {0, ScanCode::F2}},
+    {"F3", {0, ScanCode::F3}},
+    {"F4", {0, ScanCode::F4}},
+    {"F5", {0, ScanCode::F5}},
+    {"F6", {0, ScanCode::F6}},
+    {"F7", {0, ScanCode::F7}},
+    {"F8", {0, ScanCode::F8}},
+    {"F9", {0, ScanCode::F9}},
+    {"F10", {0, ScanCode::F10}},
 };
 
 void listenToKeys() {
@@ -142,6 +154,10 @@ void listenToKeys() {
 constexpr std::uint64_t SleepThresholdMicros = 8000;
 // The longest the program keeps the browser waiting while it computes.
 constexpr double LongestBusyMs = 50;
+// The most the game may fall behind real time (a throttled background tab, a slow machine).
+// Beyond it real time counts as having stood still, so the game goes on at its own pace
+// instead of racing to catch up.
+constexpr double LongestLagMs = 100;
 constexpr double FrameMs = 1000.0 / 60;
 constexpr int KeysTakenAtOnce = 64;
 
@@ -154,6 +170,7 @@ class WebBackend : public Backend {
     }
 
     void clockAdvanced(std::uint64_t nowMicros, std::vector<KeyPress>& typed) override {
+        forgiveLag(nowMicros);
         const std::uint64_t real = realMicros();
         if (nowMicros > real + SleepThresholdMicros) {
             presentIfDue();
@@ -205,6 +222,14 @@ class WebBackend : public Backend {
   private:
     std::uint64_t realMicros() const {
         return static_cast<std::uint64_t>((emscripten_get_now() - start_) * 1000.0 * speed_);
+    }
+
+    void forgiveLag(std::uint64_t nowMicros) {
+        const double lagMs =
+            (static_cast<double>(realMicros()) - static_cast<double>(nowMicros)) / 1000.0 / speed_;
+        if (lagMs > LongestLagMs) {
+            start_ += lagMs - LongestLagMs;
+        }
     }
 
     void sleepMs(double milliseconds) {

@@ -66,6 +66,18 @@ test('the menu in the page is the golden menu screen, pixel for pixel', async ()
   const share = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
   figures.push(['CPU of the page idle in the menu over 10 s', (share * 100).toFixed(2) + ' % of one core']);
 
+  // The largest whole-number scale that fits: 2 in 1400 x 1100, 1 in 1000 x 760.
+  await page.setViewport({width: 1400, height: 1100});
+  await sleep(200);
+  const shown = await page.evaluate(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return {width: box.width, height: box.height,
+            rendering: getComputedStyle(document.getElementById('screen')).imageRendering};
+  });
+  check(shown.width === 1280 && shown.height === 960,
+        'the canvas is shown at ' + shown.width + ' x ' + shown.height + ' in 1400 x 1100');
+  check(shown.rendering === 'pixelated', 'the canvas is drawn ' + shown.rendering);
+
   await page.reload();
   await h.waitFor(page, () => window.Module && Module.firstFrameMs !== null, 'the title again');
   figures.push(['first title frame after navigation (reload)',
