@@ -4,8 +4,9 @@
 // files written and read, and the peak resident memory of the first and the last minute,
 // and fails when the memory grew.
 //   kajuta_soak GAME_DIR MINUTES [SEED]
+//   kajuta_soak GAME_DIR --replay FILE     one run of an input of the fuzz target's encoding
 // An input that breaks a check is left as soak-failure.bin in the working directory; the
-// whole-game fuzz target replays it (kajuta_fuzz_game soak-failure.bin).
+// whole-game fuzz target replays it too (kajuta_fuzz_game soak-failure.bin).
 #include "files/level_set.h"
 #include "files/saved_game.h"
 #include "game_input.h"
@@ -216,6 +217,23 @@ struct Totals {
     std::uint64_t filesChecked = 0;
 };
 
+int replay(const std::string& gameDirectory, const std::string& file) {
+    loadDefaultGameFiles(gameDirectory);
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) {
+        std::fprintf(stderr, "%s: cannot read\n", file.c_str());
+        return 2;
+    }
+    Bytes input(1 << 20);
+    input.resize(std::fread(input.data(), 1, input.size(), in));
+    std::fclose(in);
+    const GameRunReport report = runWholeGame(decodeGameInput(input.data(), input.size()));
+    std::printf("%s: %.3f s of virtual time, %d files written, %s\n", file.c_str(),
+                static_cast<double>(report.virtualMicros) / 1e6, report.filesWritten,
+                report.quit ? "ended by Esc or \"Koniec\"" : "ended when its keys ran out");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -224,6 +242,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string gameDirectory = argv[1];
+    if (std::string(argv[2]) == "--replay" && argc == 4) {
+        return replay(gameDirectory, argv[3]);
+    }
     const double minutes = std::atof(argv[2]);
     const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10)
                                         : static_cast<std::uint64_t>(std::random_device{}());
