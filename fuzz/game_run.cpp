@@ -11,6 +11,7 @@
 #include "platform/failure.h"
 #include "platform/game_directory.h"
 #include "platform/graphics.h"
+#include "platform/screen_image.h"
 #include "platform/session.h"
 
 #include <algorithm>
@@ -32,6 +33,17 @@ constexpr std::string_view TemporaryPrefix = ".kajuta-write-";
 using Files = std::map<std::string, Bytes>; // by path relative to the game directory
 
 Files defaultFiles;
+
+// FNV-1a, to tell two runs' screens and files apart.
+std::uint64_t hashBytes(std::uint64_t hash, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
+constexpr std::uint64_t HashStart = 0xcbf29ce484222325ull;
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -182,6 +194,7 @@ void checkGameDirectory(const fs::path& root, const Files& before, const GameInp
                         GameRunReport& report) {
     const std::vector<std::string> texts = typedTexts(input.keys);
     std::set<std::string> seen;
+    std::map<std::string, std::uint64_t> hashes; // by path, for a hash independent of order
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         const std::string relative = fs::relative(entry.path(), root).string();
         if (entry.is_directory()) {
@@ -191,6 +204,7 @@ void checkGameDirectory(const fs::path& root, const Files& before, const GameInp
         check(entry.is_regular_file(), "the game directory holds only files", relative);
         seen.insert(relative);
         const Bytes bytes = fileBytes(entry.path());
+        hashes[relative] = hashBytes(HashStart, bytes.data(), bytes.size());
         const auto old = before.find(relative);
         if (old != before.end() && old->second == bytes) {
             continue;
@@ -203,6 +217,11 @@ void checkGameDirectory(const fs::path& root, const Files& before, const GameInp
     }
     for (const auto& [name, bytes] : before) {
         check(seen.count(name) == 1, "no file of the game directory goes", name);
+    }
+    report.directoryHash = HashStart;
+    for (const auto& [name, hash] : hashes) {
+        report.directoryHash = hashBytes(report.directoryHash, name.data(), name.size());
+        report.directoryHash = hashBytes(report.directoryHash, &hash, sizeof hash);
     }
 }
 
@@ -285,7 +304,7 @@ void loadDefaultGameFiles(const std::string& builtGameDirectory) {
     }
 }
 
-GameRunReport runWholeGame(const GameInput& input) {
+GameRunReport runWholeGame(const GameInput& input, bool hashScreen) {
     GameRunReport report;
     const Files files = filesOf(input);
     FreshGameDirectory directory(files);
@@ -308,6 +327,10 @@ GameRunReport runWholeGame(const GameInput& input) {
         }
         report.virtualMicros = clockMicros();
         report.shortSteps = watch.shortSteps();
+        if (hashScreen) {
+            const ScreenImage screen = currentScreenImage();
+            report.screenHash = hashBytes(HashStart, screen.rgb.data(), screen.rgb.size());
+        }
         endSession();
     }
     resetPlatform();

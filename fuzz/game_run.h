@@ -36,8 +36,12 @@ struct GameRunReport {
     int filesWritten = 0;            // files new or changed in the game directory
     int filesChecked = 0;            // files read back by the game's readers
     bool quit = false;               // the program ended by Esc or "Koniec"
+    std::uint64_t directoryHash = 0; // of every file's path and bytes afterwards
+    std::uint64_t screenHash = 0;    // of the screen at the end, when asked for
+    bool operator==(const GameRunReport&) const = default;
 };
 
-GameRunReport runWholeGame(const GameInput& input);
+// With hashScreen, the report holds a hash of the screen the run ended on.
+GameRunReport runWholeGame(const GameInput& input, bool hashScreen = false);
 
 } // namespace kajuta::fuzz

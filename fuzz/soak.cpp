@@ -9,6 +9,7 @@
 // whole-game fuzz target replays it too (kajuta_fuzz_game soak-failure.bin).
 #include "files/level_set.h"
 #include "files/saved_game.h"
+#include "fuzz_support.h"
 #include "game_input.h"
 #include "game_run.h"
 #include "platform/files.h"
@@ -34,6 +35,9 @@ using Random = std::mt19937_64;
 // A growth of the last minute's peak over the first minute's that still counts as none:
 // the allocator's pages for a screen seen late.
 constexpr long AllowedGrowthKb = 1024;
+// Every so many runs the same input runs a second time and must end the same: the clock, the
+// files and the screen (a replay is exact, and no run leaves anything behind for the next).
+constexpr std::uint64_t ReplayEvery = 20;
 
 std::string failurePath;
 Bytes currentInput;
@@ -215,6 +219,7 @@ struct Totals {
     std::uint64_t shortSteps = 0;
     std::uint64_t filesWritten = 0;
     std::uint64_t filesChecked = 0;
+    std::uint64_t replays = 0;
 };
 
 int replay(const std::string& gameDirectory, const std::string& file) {
@@ -267,8 +272,14 @@ int main(int argc, char** argv) {
 
     for (auto now = start; now < end; now = Clock::now()) {
         currentInput = randomInput(random, defaults);
-        const GameRunReport report =
-            runWholeGame(decodeGameInput(currentInput.data(), currentInput.size()));
+        const GameInput input = decodeGameInput(currentInput.data(), currentInput.size());
+        const bool twice = totals.runs % ReplayEvery == 0;
+        const GameRunReport report = runWholeGame(input, twice);
+        if (twice) {
+            check(runWholeGame(input, true) == report,
+                  "a run played again ends the same: clock, files and screen");
+            ++totals.replays;
+        }
         ++totals.runs;
         totals.quit += report.quit ? 1 : 0;
         totals.virtualMicros += report.virtualMicros;
@@ -292,6 +303,8 @@ int main(int argc, char** argv) {
     std::printf("  runs of the program         %llu (ended by Esc or \"Koniec\": %llu)\n",
                 static_cast<unsigned long long>(totals.runs),
                 static_cast<unsigned long long>(totals.quit));
+    std::printf("  runs played twice, the same  %llu\n",
+                static_cast<unsigned long long>(totals.replays));
     std::printf("  virtual time played         %.2f hours\n",
                 static_cast<double>(totals.virtualMicros) / 3.6e9);
     std::printf("  passes (500 us steps)       %llu\n",
