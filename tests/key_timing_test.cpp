@@ -5,6 +5,9 @@
 #include "play_fixture.h"
 
 #include "files/level_set.h"
+#include "game/screen_layout.h"
+#include "game/screen_view.h"
+#include "platform/clock.h"
 
 namespace kajuta::test {
 namespace {
@@ -72,6 +75,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KeyTimingCase>& testCase) {
         return testCase.index == 0 ? std::string("DuringAPull") : std::string("DuringAShotStep");
     });
+
+// Backspace typed during the 20 ms of the first shot step (pass 16) gives up the cabin in
+// pass 16 itself: play ends after sixteen passes, the step and the wipe.
+class ShotStepTimingTest : public PlatformTest {};
+
+TEST_F(ShotStepTimingTest, BackspaceDuringAShotStepIsReadInThatPass) {
+    const std::uint64_t wipeStart = clockMicros();
+    spiralWipe();
+    const std::uint64_t wipe = clockMicros() - wipeStart;
+    resetPlatform();
+    openGraphics();
+    loadPictureBank(BuiltPictureBank);
+    const std::uint64_t start = clockMicros();
+    setScriptedKeys({{start, keys("d").front()}, {start + 10000, keys("Backspace").front()}});
+    EXPECT_EQ(playCabin(cabinFromRows({"@...."}), false, screenPlayView()), PlayResult::GaveUp);
+    EXPECT_EQ(clockMicros() - start, 16 * PassStepMicros + 20000 + wipe);
+}
 
 } // namespace
 } // namespace kajuta::test
