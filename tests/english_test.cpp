@@ -170,10 +170,10 @@ TEST_F(EnglishTest, EveryScreensKeyHelpFitsItsBox) {
             std::vector<KeyHelpLine> lines(help->lines.begin(), help->lines.end());
             lines.push_back(KeyHelpLine{"klawisz", "co robi", {}}); // the column heads
             for (const KeyHelpLine& line : lines) {
-                EXPECT_LT(KeyHelpKeysX + textWidth(translate(line.keys)), KeyHelpPadX - 10)
+                EXPECT_LT(KeyHelpKeysX + textWidth(shownKeys(line, *help)), KeyHelpPadX - 10)
                     << line.keys;
-                EXPECT_LT(KeyHelpPadX + textWidth(shownPadLabel(line)), KeyHelpActionX - 10)
-                    << shownPadLabel(line);
+                EXPECT_LT(KeyHelpPadX + textWidth(shownPadLabel(line, *help)), KeyHelpActionX - 10)
+                    << shownPadLabel(line, *help);
                 EXPECT_LT(KeyHelpActionX + textWidth(translate(line.action)), KeyHelpBodyWidth - 10)
                     << line.action;
             }

@@ -5,6 +5,8 @@
 #include "files/level_set.h"
 #include "game/menu.h"
 #include "game/screen_layout.h"
+#include "game/screen_view.h"
+#include "platform/play_keys.h"
 #include "play_fixture.h"
 
 namespace kajuta::test {
@@ -45,7 +47,8 @@ TEST(KeyHelpPadTest, PadColumnNamesTheControlsOfTheGamepadsTable) {
         const char* label;
     } cases[] = {
         {{up, down, left, right}, "krzyzak"},
-        {{up, down}, "gora, dol"},
+        {{up, down}, "krzyzak"},
+        {{up, {0, ScanCode::F1}}, "gora, LT+gora"},
         {{{{'a', 0}, {'d', 0}, {'w', 0}, {'s', 0}}}, "prawa galka"},
         {{{{'a', 0}}}, "galka w lewo"},
         {{{{KeyCode::Enter, 0}}}, "Start"},
@@ -57,8 +60,45 @@ TEST(KeyHelpPadTest, PadColumnNamesTheControlsOfTheGamepadsTable) {
         {{}, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(padLabel(KeyHelpLine{"", "", c.presses}), c.label) << c.label;
+        EXPECT_EQ(padLabel(KeyHelpLine{"", "", c.presses}, KeyHelp{"", {}}), c.label) << c.label;
     }
+}
+
+std::size_t actionNamed(std::string_view name) {
+    for (std::size_t action = 0; action < PlayActions.size(); ++action) {
+        if (PlayActions[action].name == name) {
+            return action;
+        }
+    }
+    ADD_FAILURE() << name;
+    return 0;
+}
+
+// Play keys moved in the settings show where they are now, with the pad controls of those keys.
+TEST(KeyHelpPadTest, PlayHelpShowsMovedKeys) {
+    const KeyHelp& play = playKeyHelp();
+    const auto lineOf = [&play](const char* action) {
+        for (const KeyHelpLine& line : play.lines) {
+            if (std::string_view(line.action) == action) {
+                return line;
+            }
+        }
+        ADD_FAILURE() << action;
+        return KeyHelpLine{"", "", {}};
+    };
+    const KeyHelpLine shots = lineOf("strzal w lewo, prawo, gore, dol");
+    const KeyHelpLine save = lineOf("zapis gry");
+    EXPECT_EQ(shownKeys(shots, play), "a d w s");
+    EXPECT_EQ(padLabel(shots, play), "prawa galka");
+    EXPECT_EQ(padLabel(save, play), "LT+B");
+    setPlayKeyBindings({{actionNamed("shot-left"), {'j', 0}}, {actionNamed("save"), {'x', 0}}});
+    EXPECT_EQ(shownKeys(shots, play), "j d w s");
+    EXPECT_EQ(padLabel(shots, play), "galka w prawo, galka w gore, galka w dol");
+    EXPECT_EQ(shownKeys(save, play), "x");
+    EXPECT_EQ(padLabel(save, play), "");
+    EXPECT_EQ(shownKeys(save, menuKeyHelp()), "F9") << "only play's help follows the settings";
+    setPlayKeyBindings({});
+    EXPECT_EQ(shownKeys(shots, play), "a d w s");
 }
 
 TEST_F(KeyHelpTest, BoxStaysOnTheScreenForTheLongestList) {

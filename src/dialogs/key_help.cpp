@@ -3,6 +3,8 @@
 #include "dialogs/boxes.h"
 #include "platform/gamepad_keys.h"
 #include "platform/graphics.h"
+#include "platform/keyscript.h"
+#include "platform/play_keys.h"
 #include "platform/translation.h"
 
 #include <algorithm>
@@ -72,26 +74,41 @@ struct PadPart {
     const char* name;
 };
 
-// The pad column's parts, each a control's name (Polish) with the trigger it needs.
-std::vector<PadPart> padParts(const KeyHelpLine& line) {
-    std::vector<PadPress> presses;
+// The keys of a line as play takes them: moved where the player moved them.
+std::vector<KeyPress> effectivePresses(const KeyHelpLine& line, const KeyHelp& help) {
+    std::vector<KeyPress> presses;
     for (const KeyPress& key : line.presses) {
         if (key == KeyPress{}) {
             break;
         }
+        presses.push_back(help.playKeys ? physicalKeyOf(key) : key);
+    }
+    return presses;
+}
+
+bool moved(const KeyHelpLine& line, const KeyHelp& help) {
+    const std::vector<KeyPress> presses = effectivePresses(line, help);
+    return !std::equal(presses.begin(), presses.end(), line.presses.begin());
+}
+
+// The pad column's parts, each a control's name (Polish) with the trigger it needs.
+std::vector<PadPart> padParts(const KeyHelpLine& line, const KeyHelp& help) {
+    std::vector<PadPress> presses;
+    const std::vector<KeyPress> keys = effectivePresses(line, help);
+    for (const KeyPress& key : keys) {
         if (const std::optional<PadPress> press = padPressFor(key)) {
             presses.push_back(*press);
         }
     }
-    const auto plainWhere = [&presses](bool (*test)(PadControl)) {
-        return presses.size() == 4 &&
+    const auto allPlain = [&presses, &keys](bool (*test)(PadControl)) {
+        return presses.size() > 1 && presses.size() == keys.size() &&
                std::all_of(presses.begin(), presses.end(),
                            [test](PadPress p) { return !p.shifted && test(p.control); });
     };
-    if (plainWhere(isDirection)) {
+    if (allPlain(isDirection)) {
         return {{false, DirectionPad}};
     }
-    if (plainWhere(isRightStick)) {
+    if (allPlain(isRightStick)) {
         return {{false, RightStick}};
     }
     std::vector<PadPart> parts;
@@ -157,8 +174,8 @@ void drawBox(const Body& body, const KeyHelp& help) {
             HeadColour);
     y += LineStep;
     for (const KeyHelpLine& line : help.lines) {
-        drawRow(body, y, translate(line.keys), shownPadLabel(line), translate(line.action),
-                KeysColour, BoxLightColour);
+        drawRow(body, y, shownKeys(line, help).c_str(), shownPadLabel(line, help),
+                translate(line.action), KeysColour, BoxLightColour);
         y += LineStep;
     }
     setColor(BoxLightColour);
@@ -167,12 +184,23 @@ void drawBox(const Body& body, const KeyHelp& help) {
 
 } // namespace
 
-std::string padLabel(const KeyHelpLine& line) {
-    return joinParts(padParts(line), false);
+std::string padLabel(const KeyHelpLine& line, const KeyHelp& help) {
+    return joinParts(padParts(line, help), false);
 }
 
-std::string shownPadLabel(const KeyHelpLine& line) {
-    return joinParts(padParts(line), true);
+std::string shownPadLabel(const KeyHelpLine& line, const KeyHelp& help) {
+    return joinParts(padParts(line, help), true);
+}
+
+std::string shownKeys(const KeyHelpLine& line, const KeyHelp& help) {
+    if (!moved(line, help)) {
+        return translate(line.keys);
+    }
+    std::string keys;
+    for (const KeyPress& key : effectivePresses(line, help)) {
+        keys += (keys.empty() ? "" : " ") + keyScriptWord(key);
+    }
+    return keys;
 }
 
 KeyHelpBox keyHelpBox(int lineCount) {

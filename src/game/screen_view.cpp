@@ -126,7 +126,7 @@ void ScreenPlayView::keyHelpRequested() {
 }
 
 const KeyHelp& playKeyHelp() {
-    static const KeyHelp help{"Klawisze gry", PlayKeys};
+    static const KeyHelp help{"Klawisze gry", PlayKeys, true};
     return help;
 }
 

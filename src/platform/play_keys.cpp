@@ -61,6 +61,15 @@ void setPlayKeyBindings(const std::vector<PlayKeyBinding>& bindings) {
     physicalKeys() = physicalPlayKeys(bindings);
 }
 
+KeyPress physicalKeyOf(const KeyPress& actionKey) {
+    for (std::size_t action = 0; action < PlayActions.size(); ++action) {
+        if (PlayActions[action].key == actionKey) {
+            return physicalKeys()[action];
+        }
+    }
+    return actionKey;
+}
+
 KeyPress playKeyFor(const KeyPress& physical) {
     const auto& keys = physicalKeys();
     for (std::size_t action = 0; action < keys.size(); ++action) {

@@ -70,5 +70,8 @@ std::optional<PlayKeyClash> checkPlayKeyBindings(const std::vector<PlayKeyBindin
 
 void setPlayKeyBindings(const std::vector<PlayKeyBinding>& bindings);
 KeyPress playKeyFor(const KeyPress& physical);
+// The physical key that gives the action whose own key is `actionKey`, under the bindings
+// set; `actionKey` itself for an action not moved and for a key of no action.
+KeyPress physicalKeyOf(const KeyPress& actionKey);
 
 } // namespace kajuta
