@@ -51,7 +51,9 @@ Keys
   Editor:  arrows move the cursor; a, q pick the next, previous tile; Space places it;
            F1 new cabin, F2 next cabin, F3 previous cabin, F4 save the level set,
            F5 read a level set, F6 save it locked with an edit code (up to 6 characters),
-           F7 test-play the cabin; Esc back to the menu.
+           F7 test-play the cabin; Esc back to the menu. Mouse (in the window): a left
+           click on a cell moves the cursor there and places the tile, a right click
+           erases, dragging paints, a click on the palette picks, the wheel steps it.
   Prompts: Enter ends the text, Backspace takes back a character; at a file-name prompt
            Tab completes the name to the next level set or saved game in DANE.
   Window:  Alt+Enter switches fullscreen; F12 writes a screenshot; closing the window

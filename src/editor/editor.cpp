@@ -16,9 +16,6 @@ using namespace EditorLayout;
 
 namespace {
 
-constexpr char PaletteDown = 'a';
-constexpr char PaletteUp = 'q';
-
 struct LegendText {
     int x;
     int y;
@@ -38,8 +35,8 @@ constexpr KeyHelpLine EditorKeys[] = {
     {"Strzalki",
      "ruch kursora",
      {{{0, ScanCode::Up}, {0, ScanCode::Down}, {0, ScanCode::Left}, {0, ScanCode::Right}}}},
-    {"a", "nastepny element", {{{PaletteDown, 0}}}},
-    {"q", "poprzedni element", {{{PaletteUp, 0}}}},
+    {"a", "nastepny element", {{{EditorKey::PaletteNext, 0}}}},
+    {"q", "poprzedni element", {{{EditorKey::PalettePrevious, 0}}}},
     {"Spacja", "polozenie elementu", {{{KeyCode::Space, 0}}}},
     {"F1", "nowa plansza", {{{0, ScanCode::F1}}}},
     {"F2", "nastepna plansza", {{{0, ScanCode::F2}}}},
@@ -239,14 +236,24 @@ void runEditorKey(EditorState& editor) {
     case KeyCode::Space:
         placeSelectedEntry(editor);
         break;
-    case PaletteDown:
+    case EditorKey::PaletteNext:
         selectEntry(editor, 1);
         break;
-    case PaletteUp:
+    case EditorKey::PalettePrevious:
         selectEntry(editor, -1);
         break;
     default:
         break;
+    }
+}
+
+void runEditorInput(EditorState& editor) {
+    waitForKeyOrPointer();
+    const auto keysFor = [&](const PointerEvent& event) {
+        return editorKeysForPointer(editor, event);
+    };
+    if (!handleNextPointerEvent(keysFor)) {
+        runEditorKey(editor);
     }
 }
 
@@ -266,7 +273,7 @@ void runEditor() {
     enterEditor(editor);
     try {
         while (!editor.leaving) {
-            runEditorKey(editor);
+            runEditorInput(editor);
         }
     } catch (...) {
         // The run ends inside the editor (the keys ran out, the window was closed, an error

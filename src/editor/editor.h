@@ -20,9 +20,12 @@
 
 #include "dialogs/key_help.h"
 #include "model/cabin.h"
+#include "platform/pointer.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kajuta {
 
@@ -41,6 +44,12 @@ constexpr int LabelX = 160;
 constexpr int LabelY = 330;
 } // namespace EditorLayout
 
+// The palette's keys: the next entry (shown below the selected one) and the previous one.
+namespace EditorKey {
+constexpr std::uint8_t PaletteNext = 'a';
+constexpr std::uint8_t PalettePrevious = 'q';
+} // namespace EditorKey
+
 constexpr int PaletteEntries = 21;
 constexpr int MostCabins = 255;
 
@@ -55,6 +64,7 @@ struct EditorState {
     std::string savedLevelSetName;
     std::uint8_t savedReservedByte = 0;
     bool leaving = false;
+    std::optional<PointerButton> painting; // the button held since a press on the board
 };
 
 // What F8 in the editor lists.
@@ -66,6 +76,16 @@ void runEditor();
 // The parts of runEditor, for the tests.
 void enterEditor(EditorState& editor);
 void runEditorKey(EditorState& editor);
+// One step of the key loop: the next key, or the next mouse action as the keys that do it.
+void runEditorInput(EditorState& editor);
+
+// The mouse: a left press on a board cell moves the cursor there and places the selected
+// entry, a right press moves there and erases (as the keys that select the EraseTool, place
+// it and select the entry again), and dragging with that button held does the same on every
+// further cell reached; a left press on a palette slot selects its entry, as that many a or
+// q would; the wheel steps the palette (towards the player: a, away: q). Returns the keys
+// that do it, from the editor's state as it is before them.
+std::vector<KeyPress> editorKeysForPointer(EditorState& editor, const PointerEvent& event);
 void leaveEditor(EditorState& editor);
 
 // The cursor's board cell, column 1..22 and row 1..14.

@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/graphics.h"
 #include "platform/picture_area.h"
+#include "platform/pointer.h"
 #include "platform/screen_image.h"
 #include "platform/sdl_gamepad.h"
 #include "platform/session.h"
@@ -280,7 +281,7 @@ class WindowBackend : public Backend {
 
     std::uint64_t waitForKeys(std::uint64_t nowMicros, std::vector<KeyPress>& typed) override {
         present();
-        while (typed.empty()) {
+        while (typed.empty() && !pointerEventWaiting()) {
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, gamepad_->millisUntilDue(realMicros(), 500)) == 1) {
                 handle(event, typed);
@@ -604,6 +605,9 @@ class WindowBackend : public Backend {
         if (gamepad_ && gamepad_->handle(event, realMicros(), typed)) {
             return;
         }
+        if (handleMouse(event, typed)) {
+            return;
+        }
         switch (event.type) {
         case SDL_QUIT:
             throw RunFinished();
@@ -659,6 +663,68 @@ class WindowBackend : public Backend {
         }
         if (const std::uint8_t scan = scanCodeOf(code); scan != 0) {
             typed.push_back(KeyPress{0, scan});
+        }
+    }
+
+    // Mouse events, mapped to the screen, for a screen that takes them (true); any other
+    // event is left alone (false).
+    bool handleMouse(const SDL_Event& event, std::vector<KeyPress>& typed) {
+        switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            queueMouse(
+                event.type == SDL_MOUSEBUTTONDOWN ? PointerKind::Press : PointerKind::Release,
+                pointerButtonOf(event.button.button), event.button.x, event.button.y, 0, typed);
+            return true;
+        case SDL_MOUSEMOTION:
+            if ((event.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) != 0) {
+                const bool left = (event.motion.state & SDL_BUTTON_LMASK) != 0;
+                queueMouse(PointerKind::Drag, left ? PointerButton::Left : PointerButton::Right,
+                           event.motion.x, event.motion.y, 0, typed);
+            }
+            return true;
+        case SDL_MOUSEWHEEL: {
+            const int steps =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            if (steps != 0) {
+                queueMouse(PointerKind::Wheel, PointerButton::Other, 0, 0, steps, typed);
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    static PointerButton pointerButtonOf(Uint8 button) {
+        if (button == SDL_BUTTON_LEFT) {
+            return PointerButton::Left;
+        }
+        return button == SDL_BUTTON_RIGHT ? PointerButton::Right : PointerButton::Other;
+    }
+
+    // A point of the window (in SDL's window coordinates) on the 640 x 480 screen.
+    void queueMouse(PointerKind kind, PointerButton button, int windowX, int windowY, int steps,
+                    std::vector<KeyPress>& typed) {
+        if (!pointerWanted() || currentVideoMode() == VideoMode::Colour256) {
+            return;
+        }
+        int width = 0;
+        int height = 0;
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
+        if (width <= 0 || height <= 0) {
+            return;
+        }
+        PointerEvent pointer{kind, button, 0, 0, steps};
+        const bool onScreen =
+            outputToScreen(pictureArea(pixelWidth, pixelHeight), windowX * pixelWidth / width,
+                           windowY * pixelHeight / height, pointer.x, pointer.y);
+        // A button let go over the bars still counts, and so does the wheel anywhere.
+        if (onScreen || kind == PointerKind::Release || kind == PointerKind::Wheel) {
+            queuePointerEvent(pointer, typed);
         }
     }
 

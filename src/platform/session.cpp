@@ -7,6 +7,7 @@
 #include "platform/graphics_state.h"
 #include "platform/keyboard.h"
 #include "platform/play_keys.h"
+#include "platform/pointer.h"
 #include "platform/random.h"
 #include "platform/vga256.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <variant>
 
 namespace kajuta {
 
@@ -38,6 +40,10 @@ struct Session {
     std::unique_ptr<Backend> backend;
     std::FILE* record = nullptr;
     std::function<void(std::uint64_t)> clockObserver;
+    // From the first mouse event not yet taken on: the mouse events and the keys typed
+    // after it, in the order they came, so that no key overtakes a mouse action before it.
+    std::deque<std::variant<PointerEvent, KeyPress>> held;
+    bool pointerWanted = false;
 };
 
 Session& session() {
@@ -60,17 +66,51 @@ void recordKey(const KeyPress& key) {
 }
 
 // A key typed on the keyboard: dropped when the buffer is full, as on the PC.
-void acceptTypedKeys(const std::vector<KeyPress>& typed) {
+void enterBuffer(const KeyPress& key) {
     Session& s = session();
+    if (s.buffer.size() >= KeyBufferCapacity) {
+        return;
+    }
+    s.buffer.push_back(key);
+    recordKey(key);
+}
+
+void acceptTypedKey(const KeyPress& key) {
+    Session& s = session();
+    if (scriptRemaining() && s.scripted) {
+        return; // the replay owns the keyboard until its script ends
+    }
+    if (!s.held.empty()) {
+        s.held.emplace_back(key); // behind a mouse action
+        return;
+    }
+    enterBuffer(key);
+}
+
+void acceptTypedKeys(const std::vector<KeyPress>& typed) {
     for (const KeyPress& key : typed) {
-        if (scriptRemaining() && s.scripted) {
-            continue; // the replay owns the keyboard until its script ends
+        acceptTypedKey(key);
+    }
+}
+
+// The keys held behind the mouse events, up to the next mouse event, are typed now.
+void releaseHeldKeys() {
+    Session& s = session();
+    while (!s.held.empty() && std::holds_alternative<KeyPress>(s.held.front())) {
+        enterBuffer(std::get<KeyPress>(s.held.front()));
+        s.held.pop_front();
+    }
+}
+
+// A reader that does not take the mouse found no key: the mouse events waiting go, and
+// the keys typed after them come in.
+void dropHeldPointerEvents() {
+    Session& s = session();
+    while (!s.held.empty()) {
+        if (std::holds_alternative<PointerEvent>(s.held.front())) {
+            s.held.pop_front();
         }
-        if (s.buffer.size() >= KeyBufferCapacity) {
-            continue;
-        }
-        s.buffer.push_back(key);
-        recordKey(key);
+        releaseHeldKeys();
     }
 }
 
@@ -119,9 +159,22 @@ void clockMoved() {
     endHeadlessRunWhenLingerIsOver();
 }
 
-void waitForAKey() {
+bool somethingToRead(bool orPointer) {
+    const Session& s = session();
+    return !s.buffer.empty() || (orPointer && !s.held.empty());
+}
+
+// Waits for a key, or also for a mouse event: only then are mouse events taken.
+void waitForInput(bool orPointer) {
     Session& s = session();
-    while (s.buffer.empty()) {
+    struct PointerWanted {
+        explicit PointerWanted(bool wanted) { session().pointerWanted = wanted; }
+        ~PointerWanted() { session().pointerWanted = false; }
+    } wanted(orPointer);
+    if (!orPointer && s.buffer.empty()) {
+        dropHeldPointerEvents();
+    }
+    while (!somethingToRead(orPointer)) {
         if (scriptRemaining()) {
             const std::uint64_t due = s.script[s.nextScripted].timeMicros;
             if (due > s.clock) {
@@ -158,6 +211,9 @@ std::uint64_t clockMicros() {
 
 bool keyPressed() {
     const Session& s = session();
+    if (!s.scanPending && s.buffer.empty() && !s.held.empty()) {
+        dropHeldPointerEvents();
+    }
     return s.scanPending || !s.buffer.empty();
 }
 
@@ -167,7 +223,7 @@ std::uint8_t readKey() {
         s.scanPending = false;
         return s.pendingScan;
     }
-    waitForAKey();
+    waitForInput(false);
     const KeyPress key = s.buffer.front();
     s.buffer.pop_front();
     if (key.code == KeyCode::Extended) {
@@ -274,6 +330,47 @@ void setClockObserver(std::function<void(std::uint64_t)> observer) {
 bool storeWrittenFiles(std::string& reason) {
     Session& s = session();
     return !s.backend || s.backend->storeWrittenFiles(reason);
+}
+
+void waitForKeyOrPointer() {
+    const Session& s = session();
+    if (!s.scanPending && s.buffer.empty()) {
+        waitForInput(true);
+    }
+}
+
+bool handleNextPointerEvent(
+    const std::function<std::vector<KeyPress>(const PointerEvent&)>& keysFor) {
+    Session& s = session();
+    if (s.scanPending || !s.buffer.empty() || s.held.empty()) {
+        return false;
+    }
+    const PointerEvent event = std::get<PointerEvent>(s.held.front());
+    s.held.pop_front();
+    for (const KeyPress& key : keysFor(event)) {
+        s.buffer.push_back(key);
+        recordKey(key);
+    }
+    releaseHeldKeys();
+    return true;
+}
+
+bool pointerWanted() {
+    return session().pointerWanted;
+}
+
+void queuePointerEvent(const PointerEvent& event, std::vector<KeyPress>& typedBefore) {
+    Session& s = session();
+    if (!s.pointerWanted) {
+        return;
+    }
+    acceptTypedKeys(typedBefore);
+    typedBefore.clear();
+    s.held.emplace_back(event);
+}
+
+bool pointerEventWaiting() {
+    return session().pointerWanted && !session().held.empty();
 }
 
 void typeKeys(const std::vector<KeyPress>& keys) {
