@@ -119,7 +119,8 @@ TEST_F(EnglishTest, CatalogHoldsEveryTextTheScreensShow) {
     for (const std::string& text :
          {savedGameMissingText(name), levelSetMissingText(name), levelSetDamagedText(name),
           savedGameDamagedText(name), savedGameSetMissingText(name), writeFailedText(name),
-          nameRefusedText(name)}) {
+          nameRefusedText(name), nameTooLongText(), levelSetUnreadableText(name),
+          savedGameUnreadableText(name)}) {
         typeKeys(keys("x"));
         showMessage(BoxX, BoxY, text);
     }

@@ -186,7 +186,8 @@ TEST_P(TextFitTest, MessagesFitTheirBox) {
     for (const std::string& text :
          {savedGameMissingText(name), levelSetMissingText(name), overwriteQuestionText(name),
           levelSetDamagedText(name), savedGameDamagedText(name), savedGameSetMissingText(name),
-          writeFailedText(name), nameRefusedText(name)}) {
+          writeFailedText(name), nameRefusedText(name), nameTooLongText(),
+          levelSetUnreadableText(name), savedGameUnreadableText(name)}) {
         MessageLines lines;
         const int count = wrapMessage(text, lines);
         std::string kept;

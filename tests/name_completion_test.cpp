@@ -2,6 +2,7 @@
 // that then load what was completed.
 #include "dialogs/name_completion.h"
 #include "dialogs/prompt.h"
+#include "files/file_names.h"
 #include "files/saved_game.h"
 
 #include "files_fixture.h"
@@ -51,6 +52,8 @@ class PromptCompletionTest : public GameFilesTest {
 TEST_F(PromptCompletionTest, TabCyclesThroughTheNamesOnOffer) {
     const PromptOptions menuLevelSets = withCompletion(MenuNamePrompt, LevelSetExtension);
     const PromptOptions levelSets = withCompletion(NamePrompt, LevelSetExtension);
+    const PromptOptions levelSetWrites =
+        withCompletion(NamePrompt, LevelSetExtension, ReadableNameLength);
     const PromptOptions savedGames = withCompletion(NamePrompt, SavedGameExtension);
     const struct {
         const char* label;
@@ -62,12 +65,13 @@ TEST_F(PromptCompletionTest, TabCyclesThroughTheNamesOnOffer) {
         {"second name", menuLevelSets, "\"al\" Tab Tab Enter", "alfa"},
         {"round and round", menuLevelSets, "\"al\" Tab Tab Tab Enter", "Alba"},
         {"long names at a long prompt", levelSets, "\"al\" Tab Tab Enter", "albatrosy12"},
+        {"no long names where the name is written", levelSetWrites, "\"al\" Tab Tab Enter", "alfa"},
         {"any case", menuLevelSets, "\"AL\" Tab Enter", "Alba"},
         {"empty text offers every name", menuLevelSets, "Tab Tab Tab Enter", "beta"},
         {"no match changes nothing", menuLevelSets, "\"zz\" Tab Tab Enter", "zz"},
         {"typing after a name goes on from it", menuLevelSets, "\"be\" Tab \"x\" Enter", "betax"},
-        {"a key ends the round", menuLevelSets,
-         "\"al\" Tab Backspace Backspace \"f\" Tab Enter", "alfa"},
+        {"a key ends the round", menuLevelSets, "\"al\" Tab Backspace Backspace \"f\" Tab Enter",
+         "alfa"},
         {"saved games", savedGames, "Tab Tab Enter", "zapis"},
         {"the exact name", savedGames, "\"zapis\" Tab Enter", "zapis"},
         {"without completion Tab is a character", NamePrompt, "\"al\" Tab Enter", "al\t"},

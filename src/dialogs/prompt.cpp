@@ -55,8 +55,10 @@ class Completion {
     // Replaces `text` with the next name on offer and echoes it; the echo position follows.
     void complete(std::string& text, int& x, int echoRight) {
         if (!cycling_) {
-            names_ = gameCompletionNames(options_.completion, text,
-                                         static_cast<std::size_t>(options_.capacity));
+            const int longest =
+                options_.completionLongest > 0 ? options_.completionLongest : options_.capacity;
+            names_ =
+                gameCompletionNames(options_.completion, text, static_cast<std::size_t>(longest));
             next_ = 0;
             cycling_ = true;
         }

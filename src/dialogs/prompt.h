@@ -17,7 +17,8 @@
 //   - a character whose strokes would reach beyond the strip's right edge (echoRight) is
 //     not drawn, and Backspace does not erase it, so nothing outside the strip is touched.
 //   - with a `completion` extension (".sav", ".gra"), Tab is no character: it replaces the
-//     text with the first name of gameCompletionNames(completion, text, capacity), and
+//     text with the first name of gameCompletionNames(completion, text, completionLongest,
+//     or the capacity when that is 0), and
 //     each further Tab with the next one, round and round; a key other than Tab ends the
 //     round, and the next Tab completes the text as it then stands. With no name to offer
 //     Tab changes nothing. The echo is put back to what the prompt started on and the
@@ -47,11 +48,15 @@ struct PromptOptions {
     bool echoWhite = false;
     bool masked = false;
     const char* completion = nullptr; // the extension of the names Tab completes to
+    int completionLongest = 0;        // the longest name Tab offers; 0: the capacity
 };
 
 // The preset with Tab completing to names of files with that extension.
-constexpr PromptOptions withCompletion(PromptOptions options, const char* extension) {
+// A prompt whose name is written offers no name longer than the writers take (`longest`).
+constexpr PromptOptions withCompletion(PromptOptions options, const char* extension,
+                                       int longest = 0) {
     options.completion = extension;
+    options.completionLongest = longest;
     return options;
 }
 

@@ -25,7 +25,10 @@ using namespace EditorLayout;
 namespace {
 
 // The name prompt of F4, F5 and F6: Tab offers the level sets there are.
+// F5 reads any name; F4 and F6 write, so they offer only names the writers take.
 constexpr PromptOptions LevelSetNamePrompt = withCompletion(NamePrompt, LevelSetExtension);
+constexpr PromptOptions LevelSetWriteNamePrompt =
+    withCompletion(NamePrompt, LevelSetExtension, ReadableNameLength);
 
 void drawStripOutline() {
     drawRectangle(0, 0, EditorStrip.outlineWidth, EditorStrip.outlineHeight);
@@ -144,7 +147,7 @@ void editorPreviousCabin(EditorState& editor) {
 }
 
 void editorSaveAll(EditorState&) {
-    const std::string name = askInStrip(EditorStrip, NameLabel, LevelSetNamePrompt);
+    const std::string name = askInStrip(EditorStrip, NameLabel, LevelSetWriteNamePrompt);
     if (confirmWrite(name)) {
         writeAndReport(name, false, "");
     }
@@ -164,7 +167,7 @@ void editorReadLevelSet(EditorState& editor) {
 }
 
 void editorSaveLocked(EditorState&) {
-    const std::string name = askInStrip(EditorStrip, NameLabel, LevelSetNamePrompt);
+    const std::string name = askInStrip(EditorStrip, NameLabel, LevelSetWriteNamePrompt);
     clearViewport();
     drawText(EditorStrip.labelX, 0, translate(CodeLabel));
     drawStripOutline();

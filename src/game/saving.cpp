@@ -35,7 +35,8 @@ void writeGame(const std::string& name, const Cabin& grid) {
 
 void saveGameDuringPlay(const Cabin& grid) {
     const std::string name =
-        askInStrip(PlaySaveStrip, NameLabel, withCompletion(NamePrompt, SavedGameExtension));
+        askInStrip(PlaySaveStrip, NameLabel,
+                   withCompletion(NamePrompt, SavedGameExtension, ReadableNameLength));
     // A name that cannot be written under is refused before any question about the file.
     if (const std::string refusal = writeRefusalText(name + SavedGameExtension); !refusal.empty()) {
         clearViewport();
