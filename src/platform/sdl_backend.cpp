@@ -323,13 +323,17 @@ class WindowBackend : public Backend {
 
     // Where a point of the window (in window coordinates, as SDL's mouse events give them)
     // falls on the 640 x 480 screen as it is shown now; false on the black bars around it.
+    // It lays the window out as the next present will.
     bool windowToScreen(int windowX, int windowY, int& screenX, int& screenY) const {
         if (windowWidth_ <= 0 || windowHeight_ <= 0) {
             return false;
         }
-        const int outputX = windowX * outputWidth_ / windowWidth_;
-        const int outputY = windowY * outputHeight_ / windowHeight_;
-        return outputToScreen(pictureArea(outputWidth_, outputHeight_), outputX, outputY, screenX,
+        int outputWidth = 0;
+        int outputHeight = 0;
+        outputSize(outputWidth, outputHeight);
+        const int outputX = windowX * outputWidth / windowWidth_;
+        const int outputY = windowY * outputHeight / windowHeight_;
+        return outputToScreen(pictureArea(outputWidth, outputHeight), outputX, outputY, screenX,
                               screenY);
     }
 
@@ -349,6 +353,22 @@ class WindowBackend : public Backend {
         const std::string detail = what + SDL_GetError();
         release();
         runtimeError(ErrorCode::AccessDenied, detail);
+    }
+
+    // The pixels the picture is laid out in: the renderer's output, or the window's pixels
+    // as far as the window really reaches (its top-left part, when SDL made them for a size
+    // that the window never took).
+    void outputSize(int& width, int& height) const {
+        if (renderer_ != nullptr) {
+            SDL_GetRendererOutputSize(renderer_, &width, &height);
+            return;
+        }
+        int believedWidth = 0;
+        int believedHeight = 0;
+        SDL_GetWindowSize(window_, &believedWidth, &believedHeight);
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
+        width = std::min(width, windowWidth_ * width / std::max(1, believedWidth));
+        height = std::min(height, windowHeight_ * height / std::max(1, believedHeight));
     }
 
     // One display frame in the clock's units.
@@ -465,14 +485,9 @@ class WindowBackend : public Backend {
         if (surface == nullptr) {
             return;
         }
-        // The picture goes where the window really is (its top-left part, when the surface
-        // was made for a size the window never took).
-        int believedWidth = 0;
-        int believedHeight = 0;
-        SDL_GetWindowSize(window_, &believedWidth, &believedHeight);
-        outputWidth_ = std::min(surface->w, windowWidth_ * surface->w / std::max(1, believedWidth));
-        outputHeight_ =
-            std::min(surface->h, windowHeight_ * surface->h / std::max(1, believedHeight));
+        outputSize(outputWidth_, outputHeight_);
+        outputWidth_ = std::min(outputWidth_, surface->w);
+        outputHeight_ = std::min(outputHeight_, surface->h);
         const PictureArea area = pictureArea(outputWidth_, outputHeight_);
         const bool whole = redrawWanted_ || surface != surface_ ||
                            !scaler_.fits(screen_.width(), screen_.height(), area) ||
@@ -709,19 +724,8 @@ class WindowBackend : public Backend {
         if (!pointerWanted() || currentVideoMode() == VideoMode::Colour256) {
             return;
         }
-        int width = 0;
-        int height = 0;
-        int pixelWidth = 0;
-        int pixelHeight = 0;
-        SDL_GetWindowSize(window_, &width, &height);
-        SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
-        if (width <= 0 || height <= 0) {
-            return;
-        }
         PointerEvent pointer{kind, button, 0, 0, steps};
-        const bool onScreen =
-            outputToScreen(pictureArea(pixelWidth, pixelHeight), windowX * pixelWidth / width,
-                           windowY * pixelHeight / height, pointer.x, pointer.y);
+        const bool onScreen = windowToScreen(windowX, windowY, pointer.x, pointer.y);
         // A button let go over the bars still counts, and so does the wheel anywhere.
         if (onScreen || kind == PointerKind::Release || kind == PointerKind::Wheel) {
             queuePointerEvent(pointer, typed);
