@@ -5,8 +5,8 @@
 // key hand control back to the browser, which then shows the canvas and delivers key events;
 // both resume the program where it stopped (asyncify).
 #include "platform/backend.h"
-#include "platform/screen_image.h"
 #include "platform/session.h"
+#include "platform/shown_screen.h"
 
 #include <emscripten.h>
 
@@ -83,15 +83,17 @@ EM_ASYNC_JS(void, kajuta_wait_for_keys, (), {
     await new Promise(function(resolve) { Module.kajutaKeyArrived = resolve; });
 });
 
-// Draws `width` x `height` RGBA pixels on the canvas, whose size follows the screen mode.
-EM_JS(void, kajuta_show_screen, (const std::uint8_t* rgba, int width, int height), {
+// Draws rows `first` to `first + count - 1` of a `width` x `height` screen on the canvas,
+// from RGBA pixels; the canvas takes the screen's size (a new size clears it).
+EM_JS(void, kajuta_show_rows, (const std::uint8_t* rgba, int width, int height, int first,
+                               int count), {
     const canvas = Module.canvas;
     if (canvas.width != width || canvas.height != height) {
         canvas.width = width;
         canvas.height = height;
     }
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * count * 4);
+    canvas.getContext('2d').putImageData(new ImageData(pixels, width, count), 0, first);
     if (Module.onScreenShown) {
         Module.onScreenShown(width, height);
     }
@@ -138,6 +140,11 @@ constexpr BrowserKey BrowserKeys[] = {
     {"F9", {0, ScanCode::F9}},
     {"F10", {0, ScanCode::F10}},
 };
+
+// An ARGB pixel as the canvas takes it: the bytes R, G, B, A in memory.
+std::uint32_t canvasPixel(std::uint32_t argb) {
+    return (argb & 0xff00ff00u) | (argb & 0x00ff0000u) >> 16 | (argb & 0x000000ffu) << 16;
+}
 
 void listenToKeys() {
     std::string names;
@@ -192,20 +199,30 @@ class WebBackend : public Backend {
         return std::max(nowMicros, realMicros());
     }
 
+    // Sends the band of rows that changed since the last time, in the canvas's byte order.
     void present() override {
-        const ScreenImage image = currentScreenImage();
-        rgba_.resize(image.rgb.size() / 3 * 4);
-        for (std::size_t pixel = 0; pixel < image.rgb.size() / 3; ++pixel) {
-            std::copy_n(image.rgb.begin() + static_cast<std::ptrdiff_t>(pixel * 3), 3,
-                        rgba_.begin() + static_cast<std::ptrdiff_t>(pixel * 4));
-            rgba_[pixel * 4 + 3] = 255;
-        }
         lastPresent_ = emscripten_get_now();
-        if (rgba_ == shown_) {
+        const PictureRows& changed = screen_.refresh();
+        if (changed.none()) {
             return;
         }
-        kajuta_show_screen(rgba_.data(), image.width, image.height);
-        shown_.swap(rgba_);
+        const int width = screen_.width();
+        const int height = screen_.height();
+        rgba_.resize(static_cast<std::size_t>(width * height));
+        int first = height;
+        int last = -1;
+        for (int row = 0; row < height; ++row) {
+            if (!changed.test(static_cast<std::size_t>(row))) {
+                continue;
+            }
+            first = std::min(first, row);
+            last = row;
+            const std::size_t start = static_cast<std::size_t>(row * width);
+            std::transform(screen_.pixels() + start, screen_.pixels() + start + width,
+                           rgba_.begin() + static_cast<std::ptrdiff_t>(start), canvasPixel);
+        }
+        kajuta_show_rows(reinterpret_cast<const std::uint8_t*>(rgba_.data() + first * width), width,
+                         height, first, last - first + 1);
     }
 
     bool hasKeyboard() const override { return true; }
@@ -255,8 +272,8 @@ class WebBackend : public Backend {
     double start_;
     double lastYield_ = 0;
     double lastPresent_ = 0;
-    std::vector<std::uint8_t> rgba_;
-    std::vector<std::uint8_t> shown_;
+    ShownScreen screen_;
+    std::vector<std::uint32_t> rgba_;
 };
 
 } // namespace

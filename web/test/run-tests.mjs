@@ -258,6 +258,24 @@ test('an uploaded level set is loaded by Odczytaj; a damaged one gets the game\'
   await page.browserContext().close();
 });
 
+test('Esc in the menu ends the game, and the page says so; a cabin in play idles lightly', async () => {
+  const page = await replay('play.txt', 'Enter\n+300 Enter\n', {speed: 1});
+  await sleep(3000);
+  const before = await page.metrics();
+  await sleep(5000);
+  const after = await page.metrics();
+  const share = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
+  figures.push(['CPU of the page in cabin 1, nothing moving, over 5 s',
+                (share * 100).toFixed(1) + ' % of one core']);
+  await page.keyboard.press('Escape');
+  await sleep(500);
+  await page.keyboard.press('Escape');
+  await h.waitFor(page, () => Module.gameEnded === 0, 'the game ends with exit code 0');
+  const status = await page.$eval('#status', (line) => line.textContent);
+  check(status.includes('The game has ended'), 'the page says "' + status + '"');
+  await page.browserContext().close();
+});
+
 function fileSizes() {
   let rawTotal = 0;
   let gzipTotal = 0;
