@@ -21,7 +21,6 @@ constexpr int WriteFailed = 101;
 constexpr int BadPicture = 162;
 constexpr int RangeCheck = 201;
 constexpr int HeapExhausted = 203;
-constexpr int KeyScriptRefused = 210;
 } // namespace ErrorCode
 
 class RuntimeError : public std::exception {

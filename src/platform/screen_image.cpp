@@ -8,10 +8,6 @@ namespace kajuta {
 
 namespace {
 
-std::uint8_t sixBitToEight(std::uint8_t value) {
-    return static_cast<std::uint8_t>((value & 63) * 255 / 63);
-}
-
 ScreenImage titleImage() {
     ScreenImage image{TitleWidth, TitleHeight, {}};
     image.rgb.reserve(static_cast<std::size_t>(VideoMemorySize) * 3);

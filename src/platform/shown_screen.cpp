@@ -14,10 +14,6 @@ std::uint32_t opaque(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
            static_cast<std::uint32_t>(green) << 8 | blue;
 }
 
-std::uint8_t sixBitToEight(std::uint8_t value) {
-    return static_cast<std::uint8_t>((value & 63) * 255 / 63);
-}
-
 std::array<PaletteEntry, 256> titlePalette() {
     std::array<PaletteEntry, 256> palette{};
     for (int index = 0; index < 256; ++index) {

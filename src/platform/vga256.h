@@ -36,5 +36,9 @@ void writePaletteIndex(std::uint8_t index);
 void writePaletteData(std::uint8_t value);
 // The 6-bit components of entry i.
 PaletteEntry paletteEntry(int index);
+// A 6-bit palette component (0..63; higher bits ignored) on the 8-bit scale of a display.
+constexpr std::uint8_t sixBitToEight(std::uint8_t value) {
+    return static_cast<std::uint8_t>((value & 63) * 255 / 63);
+}
 
 } // namespace kajuta
