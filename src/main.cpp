@@ -6,6 +6,7 @@
 #include "platform/gamepad_keys.h"
 #include "platform/keyscript.h"
 #include "platform/play_keys.h"
+#include "platform/screen_image.h"
 #include "platform/session.h"
 #include "platform/settings.h"
 
@@ -113,7 +114,7 @@ void writeScreenshotIfAsked(const std::string& path) {
     }
 }
 
-int runGame(const Options& options, const kajuta::SessionOptions& session) {
+int runWithOptions(const Options& options, const kajuta::SessionOptions& session) {
     return kajuta::runInSession(
         session, [] { return kajuta::runProgram(kajuta::runEditor); },
         [&options] { writeScreenshotIfAsked(options.screenshotPath); });
@@ -243,5 +244,5 @@ int main(int argc, char** argv) {
         std::cerr << problem << "\n";
         return ExitRuntimeError;
     }
-    return runGame(options, session);
+    return runWithOptions(options, session);
 }

@@ -17,6 +17,9 @@ struct ScreenImage {
 // were closed, the last graphics screen.
 ScreenImage currentScreenImage();
 bool writePng(const ScreenImage& image, const std::string& hostFile);
+// Writes the screen of the current mode as a PNG (640 x 480, or 320 x 200 in the title
+// mode; the last graphics screen after the graphics were closed). False on failure.
+bool writeScreenshot(const std::string& hostFile);
 // Reads a PNG as RGB pixels; an empty image when it cannot be read.
 ScreenImage readPng(const std::string& hostFile);
 // Writes the screen into screenshots/ of the game directory as kajuta-NNNN.png, never

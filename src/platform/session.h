@@ -65,8 +65,4 @@ void setClockObserver(std::function<void(std::uint64_t)> observer);
 // For tests: put keys straight into the key buffer, as if typed now.
 void typeKeys(const std::vector<KeyPress>& keys);
 
-// Writes the screen of the current mode as a PNG (640 x 480, or 320 x 200 in the title
-// mode; the last graphics screen after the graphics were closed). False on failure.
-bool writeScreenshot(const std::string& hostFile);
-
 } // namespace kajuta
