@@ -17,8 +17,6 @@ namespace kajuta {
 
 namespace {
 
-constexpr int BonusCabinStep = 5;
-
 // Draws the prompt's outline and label in the strip and reads a name into MenuPromptText.
 // Tab completes to the names of files with `extension`.
 void askForName(const PromptStrip& strip, const char* extension) {

@@ -68,7 +68,7 @@ void startGame() {
     globals.Lives = 5;
     globals.CurrentCabin = globals.FirstCabin;
     clearPlayArea();
-    globals.NextBonusCabin = 5;
+    globals.NextBonusCabin = BonusCabinStep;
     runGame();
     drawMenuScreen();
     globals.CurrentCabin = globals.FirstCabin;

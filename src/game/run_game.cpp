@@ -13,7 +13,6 @@ namespace kajuta {
 
 namespace {
 
-constexpr int BonusCabinStep = 5;
 constexpr unsigned EndPauseMs = 500;
 constexpr std::uint8_t MostLives = 255;
 
