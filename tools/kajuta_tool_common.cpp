@@ -27,10 +27,6 @@ std::optional<LevelSetFile> loadLevelSetFile(const std::string& hostFile) {
     return set;
 }
 
-bool lockedHeader(const LevelSetHeader& header) {
-    return header[0] == 'K' && header[1] == 'O' && header[2] == 'D';
-}
-
 void installGrids(const std::vector<CabinGrid>& grids, std::uint8_t reserved) {
     LevelSetContents contents;
     contents.count = static_cast<std::uint8_t>(grids.size());

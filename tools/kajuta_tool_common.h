@@ -28,8 +28,6 @@ struct LevelSetFile {
 // Reads a level-set file at a host path through the game's reader. On failure prints why to
 // standard error and returns nothing.
 std::optional<LevelSetFile> loadLevelSetFile(const std::string& hostFile);
-// Whether an unscrambled header is that of a locked set.
-bool lockedHeader(const LevelSetHeader& header);
 // Puts the grids into the game's cabin list (CabinCount, ReservedByte set too).
 void installGrids(const std::vector<CabinGrid>& grids, std::uint8_t reserved);
 // Writes the grids as a level-set file at a host path through the game's writer.

@@ -1,7 +1,9 @@
 #include "kajuta_tool_solver.h"
 
+#include "game/screen_layout.h"
 #include "platform/clock.h"
 #include "platform/keyscript.h"
+#include "platform/play_keys.h"
 #include "play/play_loop.h"
 
 #include <algorithm>
@@ -21,7 +23,7 @@ namespace {
 // longest for the next one.
 constexpr std::uint16_t PassBeforeTick = 15;
 constexpr int MostSettlePasses = 1000000;
-constexpr std::uint64_t SpiralWipeMicros = 308 * 5000;
+constexpr std::uint64_t SpiralWipeMicros = std::uint64_t{GridBytes} * SpiralCellDelayMs * 1000;
 constexpr std::uint64_t CabinStartMarginMicros = 100000;
 constexpr std::uint64_t KeyMarginMicros = 2000;
 constexpr std::uint32_t NoParent = 0xFFFFFFFF;
@@ -381,15 +383,9 @@ std::vector<std::uint8_t> usefulKeys(const CabinGrid& setUp) {
 
 const std::vector<KeyPress>& searchKeys() {
     static const std::vector<KeyPress> keys = {
-        {0, ScanCode::Up},
-        {0, ScanCode::Down},
-        {0, ScanCode::Left},
-        {0, ScanCode::Right},
-        {KeyCode::Space, 0},
-        {'a', 0},
-        {'d', 0},
-        {'w', 0},
-        {'s', 0},
+        {0, ScanCode::Up},        {0, ScanCode::Down},   {0, ScanCode::Left},
+        {0, ScanCode::Right},     {KeyCode::Space, 0},   {PlayKey::ShootLeft, 0},
+        {PlayKey::ShootRight, 0}, {PlayKey::ShootUp, 0}, {PlayKey::ShootDown, 0},
     };
     return keys;
 }

@@ -75,7 +75,7 @@ bool loadGoesAhead(const LevelSetHeader& header, const CodeQuestion& askCode) {
     if (marker(header) == OpenMarker || !askCode) {
         return true;
     }
-    if (marker(header) == LockedMarker) {
+    if (lockedHeader(header)) {
         return codeAccepted(header, askCode);
     }
     return false;
@@ -86,6 +86,10 @@ LoadResult problem(LoadOutcome outcome, std::string message, std::string detail)
 }
 
 } // namespace
+
+bool lockedHeader(const LevelSetHeader& header) {
+    return marker(header) == LockedMarker;
+}
 
 void scrambleHeader(LevelSetHeader& header) {
     for (std::size_t i = 0; i < header.size(); i += 2) {

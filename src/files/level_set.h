@@ -64,6 +64,8 @@ constexpr int LevelSetNameMaximum = 10;
 using LevelSetHeader = std::array<std::uint8_t, HeaderCharacters>;
 
 void scrambleHeader(LevelSetHeader& header);
+// Whether an unscrambled header is that of a locked set (marker "KOD").
+bool lockedHeader(const LevelSetHeader& header);
 void unscrambleHeader(LevelSetHeader& header);
 
 enum class LoadOutcome { Loaded, Refused, Missing, Unreadable, Damaged };

@@ -17,7 +17,6 @@ constexpr int TimeBarTop = 400;
 constexpr int TimeBarBottom = 415;
 constexpr int FullTime = 300;
 constexpr int SpiralRings = 7;
-constexpr unsigned SpiralCellDelayMs = 5;
 
 void putWall(int x, int y) {
     putPicture(x, y, Pictures[Picture::Wall], 0);

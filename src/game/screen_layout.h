@@ -17,7 +17,9 @@ void drawScreenFrame();
 void drawStatusLabels();
 void drawStatusValues();
 void clearPlayArea();
-// Covers the 308 board cells with the blank picture in a clockwise spiral, 5 ms per cell.
+constexpr unsigned SpiralCellDelayMs = 5;
+// Covers the 308 board cells with the blank picture in a clockwise spiral, SpiralCellDelayMs
+// per cell.
 void spiralWipe();
 // The cells of the spiral in the order in which they are laid.
 std::vector<std::pair<int, int>> spiralOrder();

@@ -24,6 +24,7 @@
 namespace kajuta {
 
 namespace PlayKey {
+// The shot keys: only the lower-case letters fire.
 constexpr std::uint8_t ShootLeft = 'a';
 constexpr std::uint8_t ShootRight = 'd';
 constexpr std::uint8_t ShootUp = 'w';

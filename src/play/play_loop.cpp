@@ -19,12 +19,6 @@ namespace {
 
 constexpr std::uint16_t TickBit = 16;
 
-// The shot keys: only the lower-case letters fire.
-constexpr std::uint8_t ShootLeftKey = PlayKey::ShootLeft;
-constexpr std::uint8_t ShootRightKey = PlayKey::ShootRight;
-constexpr std::uint8_t ShootUpKey = PlayKey::ShootUp;
-constexpr std::uint8_t ShootDownKey = PlayKey::ShootDown;
-
 struct CellPosition {
     std::uint8_t x = 0;
     std::uint8_t y = 0;
@@ -153,16 +147,16 @@ void actOnKey(PlayState& state, const KeyPress& key) {
     case KeyCode::Space:
         teleportJump(state);
         break;
-    case ShootLeftKey:
+    case PlayKey::ShootLeft:
         fireShot(state, -1, 0);
         break;
-    case ShootRightKey:
+    case PlayKey::ShootRight:
         fireShot(state, 1, 0);
         break;
-    case ShootUpKey:
+    case PlayKey::ShootUp:
         fireShot(state, 0, -1);
         break;
-    case ShootDownKey:
+    case PlayKey::ShootDown:
         fireShot(state, 0, 1);
         break;
     case KeyCode::Backspace:
