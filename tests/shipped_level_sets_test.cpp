@@ -20,7 +20,7 @@ struct ShippedSet {
 };
 
 const ShippedSet DefaultSet{"morvi", "", 30, "+100 Enter\n"};
-const ShippedSet SecondSet{"mistrz", "mistrz", 14, "Down Enter \"mistrz\" Enter\nUp Enter\n"};
+const ShippedSet SecondSet{"mistrz", "mistrz", 20, "Down Enter \"mistrz\" Enter\nUp Enter\n"};
 
 void PrintTo(const ShippedSet& set, std::ostream* out) {
     *out << set.name;
