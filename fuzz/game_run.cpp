@@ -100,25 +100,35 @@ Files filesOf(const GameInput& input) {
     return files;
 }
 
-// The texts the keys type at a prompt, ended by Enter, in lower case (file names are
-// matched without regard to case). Backspace takes back a character; an extended key is
-// its 0 and its scan code.
+// The texts the keys may have typed at a prompt, in lower case (file names are matched without
+// regard to case). A prompt opens after a key that is not a character for the loop that reads
+// it: an extended key (F4, F5, F6, F9) or Enter (the menu's entries); so a text runs from
+// after any such key (or the first key) to the next Enter. Backspace takes back a character;
+// an extended key inside the prompt is its 0 and its scan code.
 std::vector<std::string> typedTexts(const std::vector<ScriptKey>& keys) {
     std::vector<std::string> texts;
-    std::string text;
-    const auto type = [&text](std::uint8_t c) { text.push_back(static_cast<char>(c)); };
-    for (const ScriptKey& key : keys) {
-        if (key.key.code == KeyCode::Enter) {
-            texts.push_back(lowerCase(text));
-            text.clear();
-        } else if (key.key.code == KeyCode::Backspace) {
-            if (!text.empty()) {
-                text.pop_back();
+    for (std::size_t start = 0; start < keys.size(); ++start) {
+        const bool opens = start == 0 || keys[start - 1].key.extended() ||
+                           keys[start - 1].key.code == KeyCode::Enter;
+        if (!opens) {
+            continue;
+        }
+        std::string text;
+        for (std::size_t i = start; i < keys.size(); ++i) {
+            const KeyPress& key = keys[i].key;
+            if (key.code == KeyCode::Enter) {
+                texts.push_back(lowerCase(text));
+                break;
             }
-        } else {
-            type(key.key.code);
-            if (key.key.extended()) {
-                type(key.key.scan);
+            if (key.code == KeyCode::Backspace) {
+                if (!text.empty()) {
+                    text.pop_back();
+                }
+                continue;
+            }
+            text.push_back(static_cast<char>(key.code));
+            if (key.extended()) {
+                text.push_back(static_cast<char>(key.scan));
             }
         }
     }
