@@ -5,12 +5,15 @@
 // key hand control back to the browser, which then shows the canvas and delivers key events;
 // both resume the program where it stopped (asyncify).
 #include "platform/backend.h"
+#include "platform/pointer.h"
 #include "platform/session.h"
 #include "platform/shown_screen.h"
+#include "platform/vga256.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,19 +21,30 @@
 
 // clang-format off
 
-// Listens to the page's keyboard. `names` are the browser's names of the game's keys
-// ("ArrowUp"), separated by spaces; `codes` and `scans` give the character and the scan code
-// of each. Those keys, and printable characters, are taken from the browser and queued as
-// (character, scan code) pairs. Ctrl, Alt and Meta combinations, every other key (F11, F12)
-// and keys typed into the page's own controls stay the browser's.
-EM_JS(void, kajuta_listen_to_keys, (const char* names, const std::uint8_t* codes,
-                                     const std::uint8_t* scans), {
+// Listens to the page's keyboard and to the mouse over the canvas. `names` are the browser's
+// names of the game's keys ("ArrowUp"), separated by spaces; `codes` and `scans` give the
+// character and the scan code of each. Those keys, and printable characters, are taken from
+// the browser; Ctrl, Alt and Meta combinations, every other key (F11, F12) and keys typed
+// into the page's own controls stay the browser's. Input waits in one queue, in the order it
+// came, as groups of InputFields numbers: a key (0, character, scan code) or a mouse event
+// (1, kind, button, x, y, wheel steps) on the 640 x 480 screen, numbered as PointerKind and
+// PointerButton.
+EM_JS(void, kajuta_listen, (const char* names, const std::uint8_t* codes,
+                            const std::uint8_t* scans), {
     const gameKeys = {};
     UTF8ToString(names).split(' ').forEach(function(name, index) {
         gameKeys[name] = [HEAPU8[codes + index], HEAPU8[scans + index]];
     });
-    Module.kajutaKeys = [];
-    Module.kajutaKeyArrived = null;
+    Module.kajutaInput = [];
+    Module.kajutaInputArrived = null;
+    const queue = function(group) {
+        Module.kajutaInput.push.apply(Module.kajutaInput, group);
+        if (Module.kajutaInputArrived) {
+            const arrived = Module.kajutaInputArrived;
+            Module.kajutaInputArrived = null;
+            arrived();
+        }
+    };
     const keyOf = function(event) {
         if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) {
             return null;
@@ -57,30 +71,63 @@ EM_JS(void, kajuta_listen_to_keys, (const char* names, const std::uint8_t* codes
             return;
         }
         event.preventDefault();
-        Module.kajutaKeys.push(key[0], key[1]);
-        if (Module.kajutaKeyArrived) {
-            const arrived = Module.kajutaKeyArrived;
-            Module.kajutaKeyArrived = null;
-            arrived();
-        }
+        queue([0, key[0], key[1], 0, 0, 0]);
     }, true);
+
+    const press = 0, drag = 1, release = 2, wheel = 3;
+    const left = 0, right = 1, other = 2;
+    const canvas = Module.canvas;
+    const buttonOf = function(button) { return button == 0 ? left : button == 2 ? right : other; };
+    // The point of the 640 x 480 screen under the mouse, or null off the canvas.
+    const pointOf = function(event) {
+        const box = canvas.getBoundingClientRect();
+        const x = Math.floor((event.clientX - box.left) * 640 / box.width);
+        const y = Math.floor((event.clientY - box.top) * 480 / box.height);
+        return x >= 0 && x < 640 && y >= 0 && y < 480 ? [x, y] : null;
+    };
+    canvas.addEventListener('mousedown', function(event) {
+        const point = pointOf(event);
+        if (point) {
+            event.preventDefault();
+            canvas.focus();
+            queue([1, press, buttonOf(event.button), point[0], point[1], 0]);
+        }
+    });
+    window.addEventListener('mousemove', function(event) {
+        const point = pointOf(event);
+        if (point && (event.buttons & 3) != 0) {
+            queue([1, drag, (event.buttons & 1) != 0 ? left : right, point[0], point[1], 0]);
+        }
+    });
+    // A button let go anywhere counts, as in the window.
+    window.addEventListener('mouseup', function(event) {
+        const point = pointOf(event) || [0, 0];
+        queue([1, release, buttonOf(event.button), point[0], point[1], 0]);
+    });
+    canvas.addEventListener('wheel', function(event) {
+        event.preventDefault();
+        if (event.deltaY != 0) {
+            queue([1, wheel, other, 0, 0, event.deltaY < 0 ? 1 : -1]);
+        }
+    }, {passive : false});
+    canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
 });
 
-// Moves up to `capacity` waiting keys into `pairs`; returns how many.
-EM_JS(int, kajuta_take_keys, (std::uint8_t * pairs, int capacity), {
-    const count = Math.min(capacity, Module.kajutaKeys.length / 2);
-    for (let i = 0; i < count * 2; ++i) {
-        HEAPU8[pairs + i] = Module.kajutaKeys[i];
+// Moves up to `capacity` groups of waiting input into `fields`; returns how many.
+EM_JS(int, kajuta_take_input, (int* fields, int capacity, int fieldsPerGroup), {
+    const count = Math.min(capacity, Module.kajutaInput.length / fieldsPerGroup);
+    for (let i = 0; i < count * fieldsPerGroup; ++i) {
+        HEAP32[(fields >> 2) + i] = Module.kajutaInput[i];
     }
-    Module.kajutaKeys.splice(0, count * 2);
+    Module.kajutaInput.splice(0, count * fieldsPerGroup);
     return count;
 });
 
-EM_ASYNC_JS(void, kajuta_wait_for_keys, (), {
-    if (Module.kajutaKeys.length > 0) {
+EM_ASYNC_JS(void, kajuta_wait_for_input, (), {
+    if (Module.kajutaInput.length > 0) {
         return;
     }
-    await new Promise(function(resolve) { Module.kajutaKeyArrived = resolve; });
+    await new Promise(function(resolve) { Module.kajutaInputArrived = resolve; });
 });
 
 // Draws rows `first` to `first + count - 1` of a `width` x `height` screen on the canvas,
@@ -146,7 +193,7 @@ std::uint32_t canvasPixel(std::uint32_t argb) {
     return (argb & 0xff00ff00u) | (argb & 0x00ff0000u) >> 16 | (argb & 0x000000ffu) << 16;
 }
 
-void listenToKeys() {
+void listen() {
     std::string names;
     std::vector<std::uint8_t> codes;
     std::vector<std::uint8_t> scans;
@@ -155,7 +202,7 @@ void listenToKeys() {
         codes.push_back(key.key.code);
         scans.push_back(key.key.scan);
     }
-    kajuta_listen_to_keys(names.c_str(), codes.data(), scans.data());
+    kajuta_listen(names.c_str(), codes.data(), scans.data());
 }
 
 constexpr std::uint64_t SleepThresholdMicros = 8000;
@@ -166,13 +213,22 @@ constexpr double LongestBusyMs = 50;
 // instead of racing to catch up.
 constexpr double LongestLagMs = 100;
 constexpr double FrameMs = 1000.0 / 60;
-constexpr int KeysTakenAtOnce = 64;
+constexpr int InputGroupsTakenAtOnce = 64;
+constexpr int InputFields = 6;
+// The page's listener numbers mouse events so.
+static_assert(static_cast<int>(PointerKind::Press) == 0 &&
+              static_cast<int>(PointerKind::Drag) == 1 &&
+              static_cast<int>(PointerKind::Release) == 2 &&
+              static_cast<int>(PointerKind::Wheel) == 3);
+static_assert(static_cast<int>(PointerButton::Left) == 0 &&
+              static_cast<int>(PointerButton::Right) == 1 &&
+              static_cast<int>(PointerButton::Other) == 2);
 
 class WebBackend : public Backend {
   public:
     explicit WebBackend(const SessionOptions& options)
         : speed_(options.speed > 0 ? options.speed : 1.0), start_(emscripten_get_now()) {
-        listenToKeys();
+        listen();
         lastYield_ = start_;
     }
 
@@ -186,15 +242,15 @@ class WebBackend : public Backend {
             presentIfDue();
             sleepMs(0);
         }
-        takeKeys(typed);
+        takeInput(typed);
     }
 
     std::uint64_t waitForKeys(std::uint64_t nowMicros, std::vector<KeyPress>& typed) override {
         present();
-        while (typed.empty()) {
-            kajuta_wait_for_keys();
+        while (typed.empty() && !pointerEventWaiting()) {
+            kajuta_wait_for_input();
             lastYield_ = emscripten_get_now();
-            takeKeys(typed);
+            takeInput(typed);
         }
         return std::max(nowMicros, realMicros());
     }
@@ -260,11 +316,21 @@ class WebBackend : public Backend {
         }
     }
 
-    static void takeKeys(std::vector<KeyPress>& typed) {
-        std::uint8_t pairs[KeysTakenAtOnce * 2];
-        const int count = kajuta_take_keys(pairs, KeysTakenAtOnce);
-        for (int i = 0; i < count; ++i) {
-            typed.push_back(KeyPress{pairs[i * 2], pairs[i * 2 + 1]});
+    // Keys into `typed`; mouse events to the pointer queue when a screen takes them.
+    static void takeInput(std::vector<KeyPress>& typed) {
+        std::array<int, InputGroupsTakenAtOnce * InputFields> fields{};
+        const int count = kajuta_take_input(fields.data(), InputGroupsTakenAtOnce, InputFields);
+        for (int group = 0; group < count; ++group) {
+            const int* field = fields.data() + group * InputFields;
+            if (field[0] == 0) {
+                typed.push_back(KeyPress{static_cast<std::uint8_t>(field[1]),
+                                         static_cast<std::uint8_t>(field[2])});
+            } else if (pointerWanted() && currentVideoMode() != VideoMode::Colour256) {
+                const PointerEvent pointer{static_cast<PointerKind>(field[1]),
+                                           static_cast<PointerButton>(field[2]), field[3], field[4],
+                                           field[5]};
+                queuePointerEvent(pointer, typed);
+            }
         }
     }
 

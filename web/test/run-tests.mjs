@@ -132,6 +132,43 @@ test('keys reach the game and the browser\'s meaning of them does not fire', asy
   await page.browserContext().close();
 });
 
+test('the mouse in the editor places, paints and picks tiles as in the window', async () => {
+  const page = await h.openPage(browser);
+  await openGame(page);
+  const keys = ['Enter', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter'];
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await sleep(150);
+  }
+  await sleep(500);
+  const box = await page.$eval('#screen', (canvas) => {
+    const rect = canvas.getBoundingClientRect();
+    return {left: rect.left, top: rect.top, scale: rect.width / 640};
+  });
+  // The page point over the middle of board cell (column, row).
+  const cell = (column, row) => ({x: box.left + (160 + 20 * column + 10) * box.scale,
+                                  y: box.top + (20 * row + 10) * box.scale});
+  const at = cell(5, 3);
+  await page.mouse.click(at.x, at.y);
+  await sleep(200);
+  await page.mouse.wheel({deltaY: 100});
+  await sleep(200);
+  const from = cell(2, 5);
+  const to = cell(4, 5);
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(to.x, to.y, {steps: 8});
+  await page.mouse.up();
+  await sleep(300);
+  const script = 'Enter\n+300 Down Down Down Enter\n+500 Right Right Right Right Down Down Space\n' +
+                 '+200 a\n+200 Left Left Left Down Down Space Right Space Right Space\n';
+  const native = new h.NativeGame(nativeBuild);
+  const expected = native.run(script, 500);
+  native.remove();
+  await h.waitForScreen(page, expected, 'the editor after the mouse', 5000);
+  await page.browserContext().close();
+});
+
 test('F4 in the editor and F9 in play are kept when the tab is closed; Kontynuuj continues after a reload', async () => {
   const native = new h.NativeGame(nativeBuild);
   const edit = 'Enter\n+300 Down Down Down Enter\n+500 Right Right Space Down a Space\n' +
