@@ -4,6 +4,7 @@
 
 #include "files/pictures.h"
 #include "game/screen_view.h"
+#include "model/board_screen.h"
 #include "model/cabin_text.h"
 #include "model/globals.h"
 #include "platform/clock.h"
@@ -20,13 +21,6 @@ namespace kajuta::test {
 
 // The colours of a cell's 20 x 20 pixels, row by row.
 using CellPixels = std::vector<int>;
-
-inline int cellLeft(int x) {
-    return 160 + 20 * x;
-}
-inline int cellTop(int y) {
-    return 20 * y;
-}
 
 inline CellPixels cellPixels(int x, int y) {
     CellPixels pixels;

@@ -4,6 +4,7 @@
 #include "kajuta_tool_common.h"
 #include "kajuta_tool_game.h"
 
+#include "model/board_screen.h"
 #include "platform/keyscript.h"
 
 #include <fcntl.h>
@@ -27,7 +28,6 @@ constexpr unsigned MoveOnLingerMs = 5000;
 constexpr int MostCabins = 255;
 
 // The board and the cabin number of the status panel (its rows above the vials).
-constexpr int BoardLeft = 180, BoardTop = 20, BoardRight = 619, BoardBottom = 299;
 constexpr int NumberLeft = 280, NumberTop = 330, NumberRight = 400, NumberBottom = 359;
 
 CabinGrid sentinelCabin() {

@@ -19,6 +19,7 @@
 //   code shows the first cabin of the editor's own list with the cursor on cell (1, 1).
 
 #include "dialogs/key_help.h"
+#include "model/board_screen.h"
 #include "model/cabin.h"
 #include "platform/pointer.h"
 
@@ -30,9 +31,6 @@
 namespace kajuta {
 
 namespace EditorLayout {
-constexpr int BoardLeft = 180;
-constexpr int BoardTop = 20;
-constexpr int CellSize = 20;
 constexpr int CursorRightmost = 600;
 constexpr int CursorLowest = 280;
 constexpr int PaletteX = 60;
@@ -55,8 +53,8 @@ constexpr int MostCabins = 255;
 
 struct EditorState {
     Cabin* editCabin = nullptr;
-    std::uint16_t cursorX = EditorLayout::BoardLeft;
-    std::uint16_t cursorY = EditorLayout::BoardTop;
+    std::uint16_t cursorX = BoardLeft;
+    std::uint16_t cursorY = BoardTop;
     std::uint8_t selectedEntry = 1;
     Cabin* savedFirstCabin = nullptr;
     std::uint8_t savedCabinCount = 0;

@@ -1,5 +1,6 @@
 #include "files/pictures.h"
 
+#include "model/board_screen.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 
@@ -53,7 +54,7 @@ void drawCellPicture(int x, int y, int picture, int mode) {
     if (picture < 1 || picture > PictureCount) {
         runtimeError(ErrorCode::RangeCheck, "there is no picture " + std::to_string(picture));
     }
-    putPicture(160 + 20 * x, 20 * y, Pictures[static_cast<std::size_t>(picture)], mode);
+    putPicture(cellLeft(x), cellTop(y), Pictures[static_cast<std::size_t>(picture)], mode);
 }
 
 void drawCabin(const Cabin& cabin) {

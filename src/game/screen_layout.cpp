@@ -1,6 +1,7 @@
 #include "game/screen_layout.h"
 
 #include "files/pictures.h"
+#include "model/board_screen.h"
 #include "model/cabin.h"
 #include "model/globals.h"
 #include "platform/clock.h"
@@ -11,7 +12,6 @@ namespace kajuta {
 
 namespace {
 
-constexpr int CellSize = 20;
 constexpr int TimeBarLeft = 280;
 constexpr int TimeBarTop = 400;
 constexpr int TimeBarBottom = 415;
@@ -105,7 +105,7 @@ void drawStatusValues() {
 }
 
 void clearPlayArea() {
-    setViewport(180, 20, 619, 299);
+    setViewport(BoardLeft, BoardTop, BoardRight, BoardBottom);
     clearViewport();
     setWholeScreenViewport();
 }

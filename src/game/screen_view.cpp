@@ -4,6 +4,7 @@
 #include "files/pictures.h"
 #include "game/saving.h"
 #include "game/screen_layout.h"
+#include "model/board_screen.h"
 #include "model/cabin.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
@@ -41,12 +42,14 @@ int pictureMode(DrawMode mode) {
 
 // Where row `row` of board cell (x, y) starts in the framebuffer.
 std::size_t cellPixelOffset(int x, int y, int row) {
-    return static_cast<std::size_t>((20 * y + row) * ScreenWidth + 160 + 20 * x);
+    return static_cast<std::size_t>((cellTop(y) + row) * ScreenWidth + cellLeft(x));
 }
 
 // The 2 x 2 pixels at the centre of cell (x, y).
 void drawDot(int x, int y) {
-    drawRectangle(20 * x + 170, 20 * y + 10, 20 * x + 171, 20 * y + 11);
+    const int left = cellLeft(x) + CellSize / 2;
+    const int top = cellTop(y) + CellSize / 2;
+    drawRectangle(left, top, left + 1, top + 1);
 }
 
 } // namespace
