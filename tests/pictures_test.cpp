@@ -44,13 +44,6 @@ std::string replaceLine(const std::string& text, int lineNumber, const std::stri
     return result;
 }
 
-// Where cell (x, y) of the board shows picture `picture`.
-bool cellShows(int x, int y, int picture) {
-    PictureBlock shown;
-    grabPicture(160 + 20 * x, 20 * y, 179 + 20 * x, 19 + 20 * y, shown);
-    return shown == Pictures[static_cast<std::size_t>(picture)];
-}
-
 void fillScreenWithPattern() {
     for (int y = 0; y < ScreenHeight; ++y) {
         for (int x = 0; x < ScreenWidth; ++x) {

@@ -55,12 +55,6 @@ void fillScreen(int colour) {
     }
 }
 
-bool cellShows(int x, int y, int picture) {
-    PictureBlock shown;
-    grabPicture(160 + 20 * x, 20 * y, 179 + 20 * x, 19 + 20 * y, shown);
-    return shown == Pictures[static_cast<std::size_t>(picture)];
-}
-
 // The viewport, colour and text style that every routine leaves behind.
 void expectStandingState() {
     EXPECT_EQ(getViewport(), Viewport{});

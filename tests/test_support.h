@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -184,6 +185,62 @@ inline int colourAt(const ScreenImage& image, int x, int y) {
         }
     }
     return -1;
+}
+
+// What a board cell shows, pixel by pixel, against the pictures of the bank.
+using CellImage = std::array<std::uint8_t, 400>;
+
+// The colours of a 20 x 20 picture block (two size words, then four bit planes a row).
+inline CellImage pictureImage(int picture) {
+    const PictureBlock& block = Pictures[static_cast<std::size_t>(picture)];
+    CellImage image{};
+    constexpr int planeBytes = 3;
+    for (int row = 0; row < 20; ++row) {
+        for (int column = 0; column < 20; ++column) {
+            int colour = 0;
+            for (int plane = 0; plane < 4; ++plane) {
+                const std::size_t byte =
+                    static_cast<std::size_t>(4 + (row * 4 + plane) * planeBytes + column / 8);
+                if ((block[byte] >> (7 - column % 8)) & 1) {
+                    colour |= 1 << plane;
+                }
+            }
+            image[static_cast<std::size_t>(row * 20 + column)] = static_cast<std::uint8_t>(colour);
+        }
+    }
+    return image;
+}
+
+// What a cell shows when `picture` is drawn by copying and, with `figure`, the player figure
+// over it by exclusive-or.
+inline CellImage expectedCell(int picture, bool figure = false) {
+    CellImage image = pictureImage(picture);
+    if (figure) {
+        const CellImage player = pictureImage(Picture::Player);
+        for (std::size_t i = 0; i < image.size(); ++i) {
+            image[i] = static_cast<std::uint8_t>(image[i] ^ player[i]);
+        }
+    }
+    return image;
+}
+
+inline CellImage cellImage(int x, int y) {
+    CellImage image{};
+    for (int row = 0; row < 20; ++row) {
+        for (int column = 0; column < 20; ++column) {
+            image[static_cast<std::size_t>(row * 20 + column)] =
+                static_cast<std::uint8_t>(getPixel(160 + 20 * x + column, 20 * y + row));
+        }
+    }
+    return image;
+}
+
+inline bool cellShows(int x, int y, int picture, bool figure = false) {
+    return cellImage(x, y) == expectedCell(picture, figure);
+}
+
+inline bool cellIsBlack(int x, int y) {
+    return cellImage(x, y) == CellImage{};
 }
 
 } // namespace kajuta::test
