@@ -52,20 +52,14 @@ TEST_F(LevelSetTest, ScrambleThenUnscrambleGivesAnyHeaderBack) {
     }
 }
 
+// The open header as every open set holds it, worked out by hand from the pair rule: rotate
+// the first byte right by one bit, add 0x4B to both, exchange their two lowest bits, add 0xA7
+// to both.
 TEST_F(LevelSetTest, ScramblingFollowsThePairRule) {
-    // First pair "NI": rotate 0x4E right, add both addends around the exchange of low bits.
-    const auto rotated = static_cast<std::uint8_t>((0x4E >> 1) | (0x4E << 7));
-    std::uint8_t a = static_cast<std::uint8_t>(rotated + HeaderAddendFirst);
-    std::uint8_t b = static_cast<std::uint8_t>('I' + HeaderAddendFirst);
-    const auto exchangedA = static_cast<std::uint8_t>((a & 0xFC) | (b & 3));
-    const auto exchangedB = static_cast<std::uint8_t>((b & 0xFC) | (a & 3));
-    a = static_cast<std::uint8_t>(exchangedA + HeaderAddendSecond);
-    b = static_cast<std::uint8_t>(exchangedB + HeaderAddendSecond);
     LevelSetHeader header{'N', 'I', 'E', 6, 'M', 'o', 'r', 'v', 'i', 'K'};
     scrambleHeader(header);
-    EXPECT_EQ(header[0], a);
-    EXPECT_EQ(header[1], b);
-    EXPECT_NE(headerText(header).substr(2), std::string("E\x06MorviK"));
+    const LevelSetHeader expected{0x17, 0x3D, 0x94, 0xF8, 0x99, 0x60, 0x2C, 0x67, 0xA5, 0x3E};
+    EXPECT_EQ(header, expected);
 }
 
 TEST_F(LevelSetTest, SetOfNCabinsIsThirteenPlus308NBytesAndReadsBackTheSame) {
