@@ -30,32 +30,32 @@ namespace {
 std::uint8_t scanCodeOf(SDL_Keycode key) {
     switch (key) {
     case SDLK_UP:
-        return 72;
+        return ScanCode::Up;
     case SDLK_DOWN:
-        return 80;
+        return ScanCode::Down;
     case SDLK_LEFT:
-        return 75;
+        return ScanCode::Left;
     case SDLK_RIGHT:
-        return 77;
+        return ScanCode::Right;
     case SDLK_HOME:
-        return 71;
+        return ScanCode::Home;
     case SDLK_END:
-        return 79;
+        return ScanCode::End;
     case SDLK_PAGEUP:
-        return 73;
+        return ScanCode::PgUp;
     case SDLK_PAGEDOWN:
-        return 81;
+        return ScanCode::PgDn;
     case SDLK_INSERT:
-        return 82;
+        return ScanCode::Ins;
     case SDLK_DELETE:
-        return 83;
+        return ScanCode::Del;
     case SDLK_F11:
-        return 133;
+        return ScanCode::F11;
     default:
         break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F10) {
-        return static_cast<std::uint8_t>(59 + (key - SDLK_F1));
+        return static_cast<std::uint8_t>(ScanCode::F1 + (key - SDLK_F1));
     }
     return 0;
 }
