@@ -4,7 +4,8 @@
 # then every fuzz target once over each input of its seed corpus and of what fuzz runs of
 # FUZZ_BUILD found, merges the profiles and prints the lines covered of every folder.
 #   tools/coverage.sh COVERAGE_BUILD [FUZZ_BUILD]
-# COVERAGE_TESTS=0 leaves the test suite out, to see what the fuzz corpus reaches alone.
+# COVERAGE_TESTS=0 leaves the test suite out, to see what the fuzz corpus reaches alone;
+# COVERAGE_TARGETS="game title" runs only those fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "$1" && pwd)
@@ -24,6 +25,9 @@ objects=()
 for program in "$build"/kajuta_fuzz_*; do
     [ -x "$program" ] || continue
     name=${program##*/kajuta_fuzz_}
+    if [ -n "${COVERAGE_TARGETS:-}" ] && [[ " $COVERAGE_TARGETS " != *" $name "* ]]; then
+        continue
+    fi
     corpora=()
     for dir in "$PWD/tests/fuzz/corpus/$name" "$build/seed-corpus/$name" \
         "$fuzz_build/fuzz-corpus/$name"; do
