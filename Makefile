@@ -83,7 +83,7 @@ install: configure-game
 
 # The game as a static web page in $(WEB_BUILD)/ (emscripten). The desktop build in $(BUILD)
 # supplies the game's data files and the stroke font table.
-web: configure
+web: configure-game
 	@tools/install-deps.sh web
 	@cmake --build $(BUILD) -j $(JOBS) --target game_data font_table
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DKAJUTA_WEB=ON \

@@ -5,7 +5,7 @@
 #   tools/install-deps.sh game test    # the tests and benchmarks: `make test`, `make bench`,
 #                                      # `make test-sanitize`
 #   tools/install-deps.sh game fuzz    # the fuzz targets: `make fuzz`
-#   tools/install-deps.sh web          # the web build: emscripten
+#   tools/install-deps.sh web          # the web build: emscripten (python3 serves it)
 #   tools/install-deps.sh web-test     # the web build and its browser tests: chromium, node
 #                                      # and the npm packages of web/package-lock.json
 #   tools/install-deps.sh              # game, test and fuzz (`make coverage` needs all three)
@@ -51,9 +51,9 @@ for purpose in "${purposes[@]}"; do
     game) packages+=("${game_packages[@]}") ;;
     test) packages+=("${test_packages[@]}") ;;
     fuzz) packages+=("${fuzz_packages[@]}") ;;
-    web) web_packages+=(emscripten) ;;
+    web) web_packages+=(emscripten python3) ;;
     web-test)
-        web_packages+=(emscripten chromium)
+        web_packages+=(emscripten python3 chromium)
         web_test=true
         command -v npm >/dev/null || web_packages+=(npm)
         ;;
