@@ -35,18 +35,15 @@ void BM_DrawText(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawText);
 
-// A menu session: the bar moves every 50 ms of virtual time for ten minutes.
-void BM_HeadlessMenuVirtualTime(benchmark::State& state) {
-    std::vector<ScriptKey> script{{0, KeyPress{13, 0}}}; // Enter leaves the title
-    for (int i = 0; i < 12000; ++i) {
-        script.push_back({static_cast<std::uint64_t>(i) * 50000,
-                          KeyPress{0, i % 8 < 4 ? std::uint8_t{80} : std::uint8_t{72}}});
-    }
+// The whole program, headless, from the title with the scripted keys until the run ends;
+// counts the virtual time run per real second.
+void runHeadless(benchmark::State& state, const std::vector<ScriptKey>& script,
+                 std::uint64_t lingerMs) {
     std::uint64_t virtualMicros = 0;
     for (auto _ : state) {
         resetPlatform();
         resetGlobals();
-        setScriptedKeys(script, 0);
+        setScriptedKeys(script, lingerMs);
         try {
             runProgram(runEditor);
         } catch (const RunFinished&) {
@@ -56,26 +53,24 @@ void BM_HeadlessMenuVirtualTime(benchmark::State& state) {
     state.counters["virtual_s_per_real_s"] =
         benchmark::Counter(static_cast<double>(virtualMicros) / 1e6, benchmark::Counter::kIsRate);
 }
+
+// A menu session: the bar moves every 50 ms of virtual time for ten minutes.
+void BM_HeadlessMenuVirtualTime(benchmark::State& state) {
+    std::vector<ScriptKey> script{{0, KeyPress{13, 0}}}; // Enter leaves the title
+    for (int i = 0; i < 12000; ++i) {
+        script.push_back({static_cast<std::uint64_t>(i) * 50000,
+                          KeyPress{0, i % 8 < 4 ? std::uint8_t{80} : std::uint8_t{72}}});
+    }
+    runHeadless(state, script, 0);
+}
 BENCHMARK(BM_HeadlessMenuVirtualTime)->Unit(benchmark::kMillisecond);
 
 // Ten minutes in the first cabin of the default set with no key: the passes of the play
 // loop alone. Runs in the game directory (make bench).
 void BM_HeadlessQuietCabinTenMinutes(benchmark::State& state) {
     constexpr std::uint64_t TenMinutesMs = 600000;
-    const std::vector<ScriptKey> script{{0, KeyPress{13, 0}}, {0, KeyPress{13, 0}}};
-    std::uint64_t virtualMicros = 0;
-    for (auto _ : state) {
-        resetPlatform();
-        resetGlobals();
-        setScriptedKeys(script, TenMinutesMs);
-        try {
-            runProgram(runEditor);
-        } catch (const RunFinished&) {
-        }
-        virtualMicros += clockMicros();
-    }
-    state.counters["virtual_s_per_real_s"] =
-        benchmark::Counter(static_cast<double>(virtualMicros) / 1e6, benchmark::Counter::kIsRate);
+    // Enter leaves the title, Enter runs "Start".
+    runHeadless(state, {{0, KeyPress{13, 0}}, {0, KeyPress{13, 0}}}, TenMinutesMs);
 }
 BENCHMARK(BM_HeadlessQuietCabinTenMinutes)->Unit(benchmark::kMillisecond);
 
