@@ -74,17 +74,6 @@ class ScreenLayoutTest : public PlatformTest {
     }
 };
 
-TEST_F(ScreenLayoutTest, NumberToText) {
-    const struct {
-        std::int16_t n;
-        const char* text;
-    } cases[] = {{0, "0"},   {7, "7"},     {10, "10"},       {308, "308"},
-                 {-1, "-1"}, {-12, "-12"}, {32767, "32767"}, {-32768, "-32768"}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(numberToText(c.n), c.text);
-    }
-}
-
 TEST_F(ScreenLayoutTest, WallFrameLaysSeventySixWallsOnTheRingAroundTheBoard) {
     drawWallFrame(8, 0, 31, 15);
     int walls = 0;
@@ -184,11 +173,13 @@ TEST_F(ScreenLayoutTest, ValuesStandInTheirAreasAndVialsAreDrawnLast) {
         std::uint8_t collected;
         std::uint16_t inCabin;
         const char* cabinText;
+        const char* livesText;
         const char* vialText;
     } cases[] = {
-        {0, 5, 0, 0, "0", "0 <0>"},
-        {12, 4, 3, 7, "12", "3 <7>"},
-        {-5, 10, 10, 308, "-5", "10 <308>"},
+        {0, 5, 0, 0, "0", "5", "0 <0>"},
+        {12, 4, 3, 7, "12", "4", "3 <7>"},
+        {-5, 10, 10, 308, "-5", "10", "10 <308>"},
+        {-32768, 255, 255, 308, "-32768", "255", "255 <308>"},
     };
     for (const auto& c : cases) {
         clearScreen();
@@ -201,9 +192,8 @@ TEST_F(ScreenLayoutTest, ValuesStandInTheirAreasAndVialsAreDrawnLast) {
         const Framebuffer screen = framebuffer();
         EXPECT_TRUE(sameIn(screen, textAlone(280, 330, c.cabinText), Rectangle{280, 330, 400, 359}))
             << c.cabinText;
-        EXPECT_TRUE(sameIn(screen, textAlone(550, 330, numberToText(c.lives)),
-                           Rectangle{550, 330, 638, 380}))
-            << int{c.lives};
+        EXPECT_TRUE(sameIn(screen, textAlone(550, 330, c.livesText), Rectangle{550, 330, 638, 380}))
+            << c.livesText;
         EXPECT_TRUE(sameIn(screen, textAlone(280, 360, c.vialText), Rectangle{280, 360, 400, 390}))
             << c.vialText;
     }
