@@ -77,7 +77,8 @@ Files (in the game directory)
   created and filled with the installed default files; existing files are never replaced.
 
 Exit codes: 0 the program ended (Esc, "Koniec", window closed, script done);
-  1 a run-time error (its number and reason on stderr); 2 a refused key script.
+  1 a run-time error (its number and reason on stderr); 2 a refused command line or
+  key script.
 )";
 
 constexpr const char* GamepadHeading =
@@ -213,7 +214,13 @@ int main(int argc, char** argv) {
         return std::string(HelpKeysAndFiles) + "\n" + GamepadHeading + kajuta::gamepadKeysText() +
                "\n" + kajuta::describeGameDirectory(directory);
     });
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // --help and --version end here with 0; a refused command line exits as a refused
+        // key script does, never with the parser's own numbers.
+        return app.exit(error) == 0 ? 0 : ExitScriptRefused;
+    }
 
     if (options.writeSettings) {
         return writeSettingsFile(kajuta::withOverrides({}, givenOptions(app, options)));

@@ -124,5 +124,25 @@ TEST(MenuProgramTest, BadScriptIsRefusedWithItsLine) {
     EXPECT_FALSE(fs::exists(game.path() / "never.png"));
 }
 
+// The exit codes --help promises: 0 for --help and --version, 2 for a command line the
+// program does not take, as for a refused key script.
+TEST(MenuProgramTest, CommandLineIsRefusedWithExitCodeTwo) {
+    GameDir game;
+    const struct {
+        const char* arguments;
+        int exitCode;
+        const char* said;
+    } cases[] = {
+        {"--help", 0, "Exit codes"},  {"--version", 0, "kajuta"},
+        {"--scale 20", 2, "--scale"}, {"--lang de", 2, "--lang"},
+        {"--speed 0", 2, "--speed"},  {"--no-such-option", 2, "--no-such-option"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = runProgram(game.path(), "", c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+}
+
 } // namespace
 } // namespace kajuta::test

@@ -156,7 +156,7 @@ class WindowPictureTest : public WindowTest, public ::testing::WithParamInterfac
 };
 
 INSTANTIATE_TEST_SUITE_P(Presenting, WindowPictureTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Renderer" : "Surface"; });
+                         [](const auto& param) { return param.param ? "Renderer" : "Surface"; });
 
 TEST_P(WindowPictureTest, ShowsTheScreenPixelForPixelAndEveryLaterChange) {
     drawTestPattern();
