@@ -68,6 +68,13 @@ TEST_F(ToolRate, ACutSearchGivesABoundAroundTheTrueShare) {
         << hopeless.out;
 }
 
+TEST_F(ToolRate, HelpStatesTheLimits) {
+    const ToolRun help = runTool("rate --help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--max-states UINT:POSITIVE=1000000"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--seconds FLOAT:POSITIVE=600"), std::string::npos) << help.out;
+}
+
 TEST_F(ToolRate, RefusesACabinThatIsNotThere) {
     const ToolRun run = runTool("rate " + quoted(set) + " 4");
     EXPECT_EQ(run.exitCode, 2);

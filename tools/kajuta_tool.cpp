@@ -79,9 +79,11 @@ void addPlayCommands(CLI::App& app, Arguments& args, std::function<int()>& run) 
     rate->add_option("FILE", args.rate.file, "The level set (.gra)")->required();
     rate->add_option("N", args.rate.number, "Only cabin N")->check(CLI::PositiveNumber);
     rate->add_option("--max-states", args.rate.maxStates, "Stop each cabin after this many states")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     rate->add_option("--seconds", args.rate.seconds, "Stop each cabin after this many seconds")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     rate->add_option("--data", args.rate.dataDirectory,
                      "The game directory with Rysunki.dat (default: game/ next to kajuta-tool)");
     rate->callback([&] { run = [&] { return rateCommand(args.rate); }; });
