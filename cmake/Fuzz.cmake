@@ -32,18 +32,24 @@ if(KAJUTA_FUZZ)
         PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
 endif()
 
-# The whole-game target's seed corpus, made from the default level set's solutions and the
-# key scripts of the end-to-end tests (kept under tests/fuzz/scripts/game/).
+# The whole-game target's seed corpus, made from the shipped level sets' solutions (the
+# default set first) and the key scripts of the end-to-end tests (kept under
+# tests/fuzz/scripts/game/).
 add_executable(kajuta_game_seeds ${CMAKE_SOURCE_DIR}/fuzz/make_game_seeds.cpp)
 target_link_libraries(kajuta_game_seeds PRIVATE kajuta_whole_game)
 set(GAME_SEED_DIR ${CMAKE_BINARY_DIR}/seed-corpus/game)
-file(GLOB GAME_SEED_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/solutions/*.txt
-     ${CMAKE_SOURCE_DIR}/tests/fuzz/scripts/game/*.txt)
+set(GAME_SEED_SETS ${CMAKE_SOURCE_DIR}/data/levels/morvi.txt ${CMAKE_SOURCE_DIR}/data/solutions)
+if(EXISTS ${CMAKE_SOURCE_DIR}/data/solutions/mistrz)
+    list(APPEND GAME_SEED_SETS ${CMAKE_SOURCE_DIR}/data/levels/mistrz.txt
+         ${CMAKE_SOURCE_DIR}/data/solutions/mistrz)
+endif()
+file(GLOB_RECURSE GAME_SEED_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/solutions/*.txt
+     ${CMAKE_SOURCE_DIR}/data/levels/*.txt ${CMAKE_SOURCE_DIR}/tests/fuzz/scripts/game/*.txt)
 add_custom_command(
     OUTPUT ${GAME_SEED_DIR}/whole-set
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${GAME_SEED_DIR}
-    COMMAND kajuta_game_seeds ${GAME_SEED_DIR} ${CMAKE_SOURCE_DIR}/data/levels/morvi.txt
-            ${CMAKE_SOURCE_DIR}/data/solutions ${CMAKE_SOURCE_DIR}/tests/fuzz/scripts/game
-    DEPENDS kajuta_game_seeds ${CMAKE_SOURCE_DIR}/data/levels/morvi.txt ${GAME_SEED_SOURCES}
+    COMMAND kajuta_game_seeds ${GAME_SEED_DIR} ${CMAKE_SOURCE_DIR}/tests/fuzz/scripts/game
+            ${GAME_SEED_SETS}
+    DEPENDS kajuta_game_seeds ${GAME_SEED_SOURCES}
     COMMENT "Making the whole-game seed corpus")
 add_custom_target(game_seeds ALL DEPENDS ${GAME_SEED_DIR}/whole-set)

@@ -1,9 +1,10 @@
 // Writes the seed corpus of the whole-game fuzz target (run by the fuzz build):
-//   make_game_seeds OUT_DIR LEVEL_TEXT SOLUTION_DIR SCRIPT_DIR
-// - from the default level set's text and its solutions: the whole set played from "Start";
-//   each cabin continued from a saved game at its start and solved; each cabin alone as the
-//   input's level set, loaded and solved;
-// - every key script of SCRIPT_DIR (the scripts the end-to-end tests run), from the title.
+//   make_game_seeds OUT_DIR SCRIPT_DIR LEVEL_TEXT SOLUTION_DIR [LEVEL_TEXT SOLUTION_DIR...]
+// - every key script of SCRIPT_DIR (the scripts the end-to-end tests run), from the title;
+// - for each level set (named after its text file, installed in DANE under that name), from
+//   its text and its solutions: each cabin continued from a saved game at its start and
+//   solved; each cabin alone as the input's level set, loaded and solved; and for the first
+//   set, the default one, the whole set played from "Start".
 #include "files/level_set.h"
 #include "files/saved_game.h"
 #include "game_input.h"
@@ -82,9 +83,8 @@ Bytes oneCabinSet(const CabinGrid& grid) {
     return levelSetBytes(globals.FirstCabin, 1, 0, false, "");
 }
 
-// A saved game at the start of cabin `number` of the default level set.
-Bytes savedGameAt(int number, const CabinGrid& grid) {
-    const std::string name = "morvi";
+// A saved game at the start of cabin `number` of the level set `name`.
+Bytes savedGameAt(const std::string& name, int number, const CabinGrid& grid) {
     Bytes bytes(SavedGameBytes, 0);
     bytes[0] = static_cast<std::uint8_t>(name.size());
     std::copy(name.begin(), name.end(), bytes.begin() + 1);
@@ -108,42 +108,57 @@ void appendFragment(std::vector<ScriptKey>& keys, const std::vector<ScriptKey>& 
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s OUT_DIR LEVEL_TEXT SOLUTION_DIR SCRIPT_DIR\n", argv[0]);
-        return 2;
-    }
-    const fs::path out = argv[1];
-    fs::create_directories(out);
-    const CabinTextResult cabins = parseCabinText(readText(argv[2]));
+// The seeds of one level set; returns how many were written.
+int writeSetSeeds(const fs::path& out, const fs::path& levelText, const fs::path& solutionDir,
+                  bool wholeSetFromStart) {
+    const CabinTextResult cabins = parseCabinText(readText(levelText));
     if (cabins.error) {
-        std::fprintf(stderr, "%s: %s\n", argv[2], cabins.error->c_str());
-        return 1;
+        std::fprintf(stderr, "%s: %s\n", levelText.c_str(), cabins.error->c_str());
+        std::exit(1);
     }
-    const std::vector<fs::path> solutions = textFiles(argv[3]);
+    const std::string name = levelText.stem().string();
+    const std::vector<fs::path> solutions = textFiles(solutionDir);
     int written = 0;
-
     std::vector<ScriptKey> wholeSet;
     for (std::size_t i = 0; i < solutions.size() && i < cabins.cabins.size(); ++i) {
         const std::vector<ScriptKey> solution = scriptKeys(solutions[i]);
         appendFragment(wholeSet, solution);
         const CabinGrid& grid = cabins.cabins[i].grid;
         const std::string n = twoDigits(i + 1);
-        writeSeed(out / ("continue-" + n),
+        writeSeed(out / (name + "-continue-" + n),
                   encodeGameInput(GameStart::ContinueGame, solution, std::nullopt,
-                                  savedGameAt(static_cast<int>(i + 1), grid)));
-        writeSeed(out / ("set-" + n), encodeGameInput(GameStart::PlayLoadedSet, solution,
-                                                      oneCabinSet(grid), std::nullopt));
+                                  savedGameAt(name, static_cast<int>(i + 1), grid)));
+        writeSeed(out / (name + "-set-" + n), encodeGameInput(GameStart::PlayLoadedSet, solution,
+                                                              oneCabinSet(grid), std::nullopt));
         written += 2;
     }
-    writeSeed(out / "whole-set",
-              encodeGameInput(GameStart::Play, wholeSet, std::nullopt, std::nullopt));
-    ++written;
+    if (wholeSetFromStart) {
+        writeSeed(out / "whole-set",
+                  encodeGameInput(GameStart::Play, wholeSet, std::nullopt, std::nullopt));
+        ++written;
+    }
+    return written;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5 || argc % 2 == 0) {
+        std::fprintf(stderr,
+                     "usage: %s OUT_DIR SCRIPT_DIR LEVEL_TEXT SOLUTION_DIR [LEVEL_TEXT "
+                     "SOLUTION_DIR...]\n",
+                     argv[0]);
+        return 2;
+    }
+    const fs::path out = argv[1];
+    fs::create_directories(out);
+    int written = 0;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        written += writeSetSeeds(out, argv[i], argv[i + 1], i == 3);
+    }
 
     // A script that a test runs to see it refused has no keys to give: it is left out.
-    for (const fs::path& script : textFiles(argv[4])) {
+    for (const fs::path& script : textFiles(argv[2])) {
         const std::optional<std::vector<ScriptKey>> keys = tryScriptKeys(script);
         if (!keys) {
             continue;
