@@ -313,6 +313,19 @@ test('Esc in the menu ends the game, and the page says so; a cabin in play idles
   await page.browserContext().close();
 });
 
+test('a replay from another site or a missing one is refused with a message, and the game plays on', async () => {
+  const page = await h.openPage(browser);
+  for (const [replayAddress, message] of [['http://192.0.2.1/keys.txt', 'only from this site'],
+                                          ['scripts/missing.txt', 'cannot be read: 404']]) {
+    await openGame(page, '?replay=' + encodeURIComponent(replayAddress));
+    const status = await page.$eval('#status', (line) => line.textContent);
+    check(status.includes(message), replayAddress + ': the page says "' + status + '"');
+    await page.keyboard.press('Enter');
+    await h.waitForScreen(page, golden, 'the menu after a refused replay', 5000);
+  }
+  await page.browserContext().close();
+});
+
 function fileSizes() {
   let rawTotal = 0;
   let gzipTotal = 0;
