@@ -90,6 +90,7 @@ TEST(SettingsFile, AFaultyFileNamesItsLineAndGivesTheDefaults) {
         {"key-shot-left = #\n", 1, "must be one key"},
         {"scale = 2\nkey-shot-left = Esc\n", 2, "Esc always leaves play"},
         {"key-save = F12\n", 1, "F12 belongs to the window"},
+        {"key-teleport = F1\n", 1, "F1 opens the key help"},
         {"key-shot-left = d\nscale = 2\n", 1, "shot-left and shot-right are both on the key d"},
         {"key-up = j\n\nkey-down = j\nscale = 2\n", 3, "up and down are both on the key j"},
         {"scale = 3\nlanguage = en\nfullscreen = on\ngamepad = on\nwrong\n", 5, "expected"},

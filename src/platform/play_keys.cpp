@@ -36,6 +36,9 @@ std::optional<PlayKeyClash> checkPlayKeyBindings(const std::vector<PlayKeyBindin
         if (binding.physical == KeyPress{KeyCode::Esc, 0}) {
             return refused("Esc always leaves play and cannot be given to an action");
         }
+        if (binding.physical == KeyPress{0, ScanCode::F1}) {
+            return refused("F1 opens the key help in play and cannot be given to an action");
+        }
         if (binding.physical == KeyPress{0, ScanCode::F12}) {
             return refused("F12 belongs to the window (screenshots) and never reaches the game");
         }

@@ -66,7 +66,7 @@ struct PlayKeyClash {
     std::string message;
 };
 
-// Why `bindings` cannot hold (two actions on one key, Esc or F12 taken), or nothing.
+// Why `bindings` cannot hold (two actions on one key, Esc, F1 or F12 taken), or nothing.
 std::optional<PlayKeyClash> checkPlayKeyBindings(const std::vector<PlayKeyBinding>& bindings);
 
 void setPlayKeyBindings(const std::vector<PlayKeyBinding>& bindings);

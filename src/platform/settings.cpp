@@ -280,8 +280,9 @@ std::string settingsFileText(const Settings& settings) {
         "\n"
         "# The keys of play. Each is one key written as in a key script: a character (j),\n"
         "# or a name (Space Enter Tab Backspace Up Down Left Right Home End PgUp PgDn Ins Del\n"
-        "# F1 to F11). No two actions may share a key; Esc always leaves play. A play key\n"
-        "# moved away does nothing in play. Menus, prompts and the editor keep every key.\n";
+        "# F2 to F11). No two actions may share a key; Esc always leaves play, F1 opens\n"
+        "# the key help. A play key moved away does nothing in play. Menus, prompts and the\n"
+        "# editor keep every key.\n";
     const auto keys = physicalPlayKeys(settings.playKeys);
     for (std::size_t action = 0; action < PlayActions.size(); ++action) {
         text += "# " + std::string(PlayActions[action].meaning) + "\n";
