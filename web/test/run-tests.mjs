@@ -77,6 +77,11 @@ test('the menu in the page is the golden menu screen, pixel for pixel', async ()
   check(shown.width === 1280 && shown.height === 960,
         'the canvas is shown at ' + shown.width + ' x ' + shown.height + ' in 1400 x 1100');
   check(shown.rendering === 'pixelated', 'the canvas is drawn ' + shown.rendering);
+  await page.click('#fullscreen');
+  await h.waitFor(page, () => document.fullscreenElement === document.getElementById('stage'),
+                  'the Fullscreen button', 5000);
+  await page.evaluate(() => document.exitFullscreen());
+  await h.waitFor(page, () => document.fullscreenElement === null, 'leaving fullscreen', 5000);
 
   await page.reload();
   await h.waitFor(page, () => window.Module && Module.firstFrameMs !== null, 'the title again');
