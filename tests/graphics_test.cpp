@@ -48,10 +48,10 @@ TEST_F(GraphicsTest, TextInColourZeroErasesTheSameText) {
 }
 
 TEST_F(GraphicsTest, ViewportMovesTheOriginAndDoesNotClip) {
-    setViewport(100, 50, 200, 80, false);
+    setViewport(100, 50, 200, 80);
     putPixel(0, 0, 14);
     putPixel(150, 40, 13); // outside the viewport, still drawn
-    setViewport(0, 0, 639, 479, false);
+    setViewport(0, 0, 639, 479);
     EXPECT_EQ(getPixel(100, 50), 14);
     EXPECT_EQ(getPixel(250, 90), 13);
 }

@@ -21,7 +21,7 @@ TEST_F(KeyHelpTest, AnyKeyClosesItAndLeavesTheScreenAndSettingsAsFound) {
     drawMenuScreen();
     drawCabin(cabinFromRows({"@o.X", "#--|", "S.E"}));
     for (const char* closing : {"Enter", "F2", "Esc", "x"}) {
-        setViewport(180, 440, 630, 478, false);
+        setViewport(180, 440, 630, 478);
         setTextStyle(2, 0, 4);
         setTextAlign(HorizontalAlign::Center, VerticalAlign::Bottom);
         setColor(10);
@@ -30,7 +30,7 @@ TEST_F(KeyHelpTest, AnyKeyClosesItAndLeavesTheScreenAndSettingsAsFound) {
         typeKeys(keys(std::string(closing) + " Space"));
         showKeyHelp(SomeKeys);
         EXPECT_TRUE(framebuffer() == before) << closing;
-        EXPECT_EQ(getViewport(), (Viewport{180, 440, 630, 478, false})) << closing;
+        EXPECT_EQ(getViewport(), (Viewport{180, 440, 630, 478})) << closing;
         EXPECT_EQ(getTextSettings(), settings) << closing;
         EXPECT_EQ(getColor(), 10) << closing;
         EXPECT_EQ(readKeyPress(), (KeyPress{KeyCode::Space, 0}))

@@ -161,7 +161,7 @@ void drawRow(const Body& body, int y, const char* keys, const std::string& pad, 
 }
 
 void drawBox(const Body& body, const KeyHelp& help) {
-    setViewport(body.x1, body.y1, body.x2, body.y2, false);
+    setViewport(body.x1, body.y1, body.x2, body.y2);
     clearViewport();
     setWholeScreenViewport();
     drawFramedBox(body.x1, body.y1, body.x2, body.y2, BoxLightColour, BoxDarkColour);
@@ -224,7 +224,7 @@ void showKeyHelp(const KeyHelp& help) {
     setColor(colour);
     readKeyPress();
     putPicture(box.x1, box.y1, background, 0);
-    setViewport(viewport.x1, viewport.y1, viewport.x2, viewport.y2, viewport.clip);
+    setViewport(viewport.x1, viewport.y1, viewport.x2, viewport.y2);
 }
 
 } // namespace kajuta

@@ -136,7 +136,7 @@ std::string promptText(const PromptOptions& options, int echoRight) {
 }
 
 void setStripViewport(const PromptStrip& strip) {
-    setViewport(strip.x1, strip.y1, strip.x2, strip.y2, false);
+    setViewport(strip.x1, strip.y1, strip.x2, strip.y2);
 }
 
 std::string askInStrip(const PromptStrip& strip, const char* label, const PromptOptions& options) {

@@ -66,9 +66,9 @@ void drawLegend() {
 
 // The status panel and the menu go; the frame around the board stays.
 void clearMenuAndStatus() {
-    setViewport(160, 330, 638, 478, false);
+    setViewport(160, 330, 638, 478);
     clearViewport();
-    setViewport(1, 1, 150, 478, false);
+    setViewport(1, 1, 150, 478);
     clearViewport();
     setWholeScreenViewport();
 }

@@ -104,7 +104,7 @@ void readNamedLevelSet(EditorState& editor, const std::string& name) {
 } // namespace
 
 void drawCabinLabel() {
-    setViewport(LabelX, LabelY, 500, 400, false);
+    setViewport(LabelX, LabelY, 500, 400);
     clearViewport();
     setWholeScreenViewport();
     drawText(LabelX, LabelY, translate("Kajuta : ") + numberToText(globals.CabinNumber));

@@ -134,7 +134,7 @@ PictureBlock pictureBlockFromPixels(const PicturePixels& pixels) {
     }
     PictureBlock block;
     grabPicture(0, 0, PictureSide - 1, PictureSide - 1, block);
-    setViewport(found.x1, found.y1, found.x2, found.y2, found.clip);
+    setViewport(found.x1, found.y1, found.x2, found.y2);
     return block;
 }
 

@@ -122,8 +122,8 @@ bool graphicsOpen() {
     return graphicsState().open;
 }
 
-void setViewport(int x1, int y1, int x2, int y2, bool clip) {
-    graphicsState().viewport = Viewport{x1, y1, x2, y2, clip};
+void setViewport(int x1, int y1, int x2, int y2) {
+    graphicsState().viewport = Viewport{x1, y1, x2, y2};
 }
 
 void setWholeScreenViewport() {

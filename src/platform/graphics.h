@@ -50,7 +50,6 @@ struct TextSettings {
 
 struct Viewport {
     int x1 = 0, y1 = 0, x2 = ScreenWidth - 1, y2 = ScreenHeight - 1;
-    bool clip = false;
     bool operator==(const Viewport&) const = default;
 };
 
@@ -60,8 +59,8 @@ void openGraphics();
 void closeGraphics();
 bool graphicsOpen();
 
-void setViewport(int x1, int y1, int x2, int y2, bool clip = false);
-// The whole screen as viewport, clipping off: what every routine leaves behind.
+void setViewport(int x1, int y1, int x2, int y2);
+// The whole screen as viewport: what every routine leaves behind.
 void setWholeScreenViewport();
 Viewport getViewport();
 void clearViewport();
