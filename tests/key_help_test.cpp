@@ -172,6 +172,37 @@ TEST_F(KeyHelpProgramTest, EachScreenIsAsBeforeOnceTheHelpIsClosed) {
     EXPECT_NE(added.rgb, screenAfter(inEditor + "F8 Enter\n", "help").rgb);
 }
 
+// Keys moved in the settings can give a line longer keys or pad controls than any default
+// one; each column's text still ends before the next column begins.
+TEST_F(KeyHelpProgramTest, MovedKeysStayInsideTheirColumns) {
+    const std::string inPlay = ToMenu + "Down Enter \"proba\" Enter\nUp Enter\n+2000 F1\n";
+    const struct {
+        const char* settings;
+        int columnEnd; // the x in the box where the overlong column must have ended
+    } cases[] = {
+        {"key-shot-left = F2\n", KeyHelpActionX}, // LT+prawo and three right-stick names
+        {"key-shot-left = PgUp\nkey-shot-right = PgDn\nkey-shot-up = Home\nkey-shot-down = End\n",
+         KeyHelpPadX},
+    };
+    const int boxX = (ScreenWidth - KeyHelpBodyWidth) / 2;
+    const KeyHelpBox box = keyHelpBox(static_cast<int>(playKeyHelp().lines.size()));
+    for (const auto& c : cases) {
+        fs::create_directories(game_.path() / "config" / "kajuta");
+        writeText(game_.path() / "config" / "kajuta" / "kajuta.ini", c.settings);
+        const ScreenImage open = screenAfter(inPlay, "open");
+        int keysColoured = 0;
+        for (int y = box.y1; y <= box.y2; ++y) {
+            for (int x = boxX + c.columnEnd - 10; x < boxX + c.columnEnd; ++x) {
+                EXPECT_NE(colourAt(open, x, y), 14) << c.settings << " at " << x << ", " << y;
+            }
+            for (int x = boxX + c.columnEnd - 60; x < boxX + c.columnEnd - 10; ++x) {
+                keysColoured += colourAt(open, x, y) == 14 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(keysColoured, 0) << c.settings << ": the column's text is drawn up to its end";
+    }
+}
+
 TEST_F(KeyHelpProgramTest, NoTimePassesInPlayWhileTheHelpIsOpen) {
     // A shot fired just before the save has not reached the explosive; with the help open
     // for five seconds in between it still has not, unlike after five seconds of play.

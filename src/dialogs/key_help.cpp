@@ -8,6 +8,7 @@
 #include "platform/translation.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace kajuta {
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int LineStep = 22;
 constexpr int TopMargin = 12;
+// The least space between the end of a column's text and the next column.
+constexpr int ColumnGap = 10;
 constexpr int BottomMargin = 10;
 constexpr int KeysColour = 14;
 constexpr int HeadColour = 7;
@@ -151,11 +154,27 @@ void drawCentred(const Body& body, int y, const char* text) {
     setTextAlign(HorizontalAlign::Left, VerticalAlign::Top);
 }
 
+// `text` as far as it fits in `width` pixels: keys moved in the settings can make a column's
+// text longer than any default one, and it must not run into the next column.
+std::string fitted(std::string text, int width) {
+    constexpr std::string_view Cut = "..";
+    if (textWidth(text) <= width) {
+        return text;
+    }
+    while (!text.empty() && textWidth(text + std::string(Cut)) > width) {
+        text.pop_back();
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == ',')) {
+        text.pop_back();
+    }
+    return text + std::string(Cut);
+}
+
 void drawRow(const Body& body, int y, const char* keys, const std::string& pad, const char* action,
              int keysColour, int actionColour) {
     setColor(keysColour);
-    drawText(body.x1 + KeyHelpKeysX, y, keys);
-    drawText(body.x1 + KeyHelpPadX, y, pad);
+    drawText(body.x1 + KeyHelpKeysX, y, fitted(keys, KeyHelpPadX - KeyHelpKeysX - ColumnGap));
+    drawText(body.x1 + KeyHelpPadX, y, fitted(pad, KeyHelpActionX - KeyHelpPadX - ColumnGap));
     setColor(actionColour);
     drawText(body.x1 + KeyHelpActionX, y, action);
 }
