@@ -6,7 +6,8 @@
 const GameDirectory = '/persist/kajuta';
 const FileFolder = GameDirectory + '/DANE';
 const ReplayFile = '/replay.txt';
-const LongestStem = 8;
+// As long as a name the menu's prompts take, and the game's writers write.
+const LongestStem = 10;
 
 const canvas = document.getElementById('screen');
 const stage = document.getElementById('stage');
@@ -93,7 +94,7 @@ function download(name) {
   setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
-// A name the game's prompts can type: letters, digits, "_" and "-", up to 8 of them, and
+// A name the game's prompts can type: letters, digits, "_" and "-", up to 10 of them, and
 // the extension in lower case.
 function gameFileName(uploaded) {
   const match = /^(.*)\.(gra|sav)$/i.exec(uploaded);

@@ -233,14 +233,14 @@ test('an uploaded level set is loaded by Odczytaj; a damaged one gets the game\'
   const text = spawnSync(tool, ['export', path.join(native.directory, 'DANE/morvi.gra')],
                          {encoding: 'utf8'}).stdout;
   fs.writeFileSync(path.join(uploads, 'set.txt'), text.slice(text.indexOf('cabin 5\n')));
-  const good = path.join(uploads, 'Moj zestaw!.gra');
+  const good = path.join(uploads, 'Moj zestaw 12!.gra');
   check(spawnSync(tool, ['import', path.join(uploads, 'set.txt'), good]).status === 0,
         'kajuta-tool import failed');
   const damaged = path.join(uploads, 'zly.gra');
   fs.writeFileSync(damaged, native.file('morvi.gra').subarray(0, 40));
-  fs.copyFileSync(good, path.join(native.directory, 'DANE', 'Mojzesta.gra'));
+  fs.copyFileSync(good, path.join(native.directory, 'DANE', 'Mojzestaw1.gra'));
   fs.copyFileSync(damaged, path.join(native.directory, 'DANE', 'zly.gra'));
-  const load = 'Enter\n+300 Down Enter\n+300 "mojzesta" Enter\n+500 Up Enter\n';
+  const load = 'Enter\n+300 Down Enter\n+300 "mojzestaw1" Enter\n+500 Up Enter\n';
   const loadDamaged = 'Enter\n+300 Down Enter\n+300 "zly" Enter\n';
   const loaded = native.run(load);
   const refused = native.run(loadDamaged);
@@ -252,12 +252,12 @@ test('an uploaded level set is loaded by Odczytaj; a damaged one gets the game\'
   await openGame(page);
   const input = await page.$('#upload');
   await input.uploadFile(good);
-  await h.waitFor(page, () => document.getElementById('status').textContent.includes('Mojzesta.gra'),
+  await h.waitFor(page, () => document.getElementById('status').textContent.includes('Mojzestaw1.gra'),
                   'the upload is stored');
   await input.uploadFile(damaged);
   await h.waitFor(page, () => document.getElementById('status').textContent.includes('zly.gra'),
                   'the damaged upload is stored');
-  check((await h.pageFile(page, 'Mojzesta.gra')).equals(native.file('Mojzesta.gra')),
+  check((await h.pageFile(page, 'Mojzestaw1.gra')).equals(native.file('Mojzestaw1.gra')),
         'the uploaded level set changed on the way');
 
   // The same name again: the page asks, and "no" leaves the file as it was.
@@ -278,16 +278,16 @@ test('an uploaded level set is loaded by Odczytaj; a damaged one gets the game\'
 
   await page.evaluate(() => document.getElementById('files').open = true);
   const listed = await page.$$eval('#file-list a', (links) => links.map((link) => link.textContent));
-  for (const name of ['Mojzesta.gra', 'zly.gra', 'morvi.gra', 'dane1.dat']) {
+  for (const name of ['Mojzestaw1.gra', 'zly.gra', 'morvi.gra', 'dane1.dat']) {
     check(listed.includes(name), 'the Files list lacks ' + name + ': ' + listed.join(', '));
   }
   await page.evaluate(() => [...document.querySelectorAll('#file-list a')]
-                                .find((link) => link.textContent === 'Mojzesta.gra').click());
-  const downloaded = path.join(downloads, 'Mojzesta.gra');
+                                .find((link) => link.textContent === 'Mojzestaw1.gra').click());
+  const downloaded = path.join(downloads, 'Mojzestaw1.gra');
   for (let wait = 0; wait < 50 && !fs.existsSync(downloaded); ++wait) {
     await sleep(100);
   }
-  check(fs.existsSync(downloaded) && fs.readFileSync(downloaded).equals(native.file('Mojzesta.gra')),
+  check(fs.existsSync(downloaded) && fs.readFileSync(downloaded).equals(native.file('Mojzestaw1.gra')),
         'the downloaded level set is not the one in DANE');
 
   await replay('load.txt', load, {page});
