@@ -15,6 +15,15 @@ else()
     set(KAJUTA_OTHER_BUILD_SOURCES "/web_[^/]*\\.cpp$")
 endif()
 
+# The platform layer's definitions in every build: the version, and where make install puts
+# the default game files and the translations (GNUInstallDirs included by the caller).
+function(kajuta_platform_definitions)
+    target_compile_definitions(kajuta_platform PUBLIC KAJUTA_VERSION="${PROJECT_VERSION}")
+    target_compile_definitions(kajuta_platform PRIVATE
+        KAJUTA_SHARE_DIR="${CMAKE_INSTALL_DATADIR}/kajuta"
+        KAJUTA_LOCALE_DIR="${CMAKE_INSTALL_LOCALEDIR}")
+endfunction()
+
 function(kajuta_layer folder)
     cmake_parse_arguments(LAYER "" "" "USES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)

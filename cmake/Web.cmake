@@ -13,11 +13,8 @@ add_compile_options(-fexceptions)
 include(cmake/Layers.cmake)
 kajuta_layer(platform)
 target_sources(kajuta_platform PRIVATE ${KAJUTA_NATIVE_BUILD}/generated/stroke_font_table.cpp)
-target_compile_definitions(kajuta_platform PUBLIC KAJUTA_VERSION="${PROJECT_VERSION}")
 include(GNUInstallDirs)
-target_compile_definitions(kajuta_platform PRIVATE
-    KAJUTA_SHARE_DIR="${CMAKE_INSTALL_DATADIR}/kajuta"
-    KAJUTA_LOCALE_DIR="${CMAKE_INSTALL_LOCALEDIR}")
+kajuta_platform_definitions()
 kajuta_layers_above_platform()
 add_executable(kajuta src/web_main.cpp)
 target_link_libraries(kajuta PRIVATE kajuta_core)
