@@ -12,33 +12,43 @@ namespace kajuta::tool {
 
 namespace {
 
-// The states from which one of `seeds` can be reached by moves of the graph (seeds included).
-std::vector<bool> reachingStates(const StateGraph& graph, const std::vector<bool>& seeds) {
+// For each state, the expanded states with a move into it: the graph's moves reversed.
+struct IncomingMoves {
+    std::vector<std::uint32_t> first; // incoming moves of state s: from[first[s] .. first[s + 1])
+    std::vector<std::uint32_t> from;
+};
+
+IncomingMoves incomingMoves(const StateGraph& graph) {
     const std::size_t count = graph.states;
-    std::vector<std::uint32_t> firstIncoming(count + 1, 0);
+    IncomingMoves in;
+    in.first.assign(count + 1, 0);
     for (std::size_t i = 0; i < graph.expanded.size(); ++i) {
         for (std::uint32_t m = graph.firstMove[i]; m < graph.firstMove[i + 1]; ++m) {
             if (graph.moves[m] != StateGraph::Solved) {
-                ++firstIncoming[graph.moves[m] + 1];
+                ++in.first[graph.moves[m] + 1];
             }
         }
     }
     for (std::size_t s = 0; s < count; ++s) {
-        firstIncoming[s + 1] += firstIncoming[s];
+        in.first[s + 1] += in.first[s];
     }
-    std::vector<std::uint32_t> incoming(firstIncoming[count]);
-    std::vector<std::uint32_t> filled(firstIncoming.begin(), firstIncoming.end() - 1);
+    in.from.resize(in.first[count]);
+    std::vector<std::uint32_t> filled(in.first.begin(), in.first.end() - 1);
     for (std::size_t i = 0; i < graph.expanded.size(); ++i) {
         for (std::uint32_t m = graph.firstMove[i]; m < graph.firstMove[i + 1]; ++m) {
             if (graph.moves[m] != StateGraph::Solved) {
-                incoming[filled[graph.moves[m]]++] = graph.expanded[i];
+                in.from[filled[graph.moves[m]]++] = graph.expanded[i];
             }
         }
     }
+    return in;
+}
 
+// The states from which one of `seeds` can be reached by moves of the graph (seeds included).
+std::vector<bool> reachingStates(const IncomingMoves& in, const std::vector<bool>& seeds) {
     std::vector<bool> reaching = seeds;
     std::vector<std::uint32_t> todo;
-    for (std::uint32_t s = 0; s < count; ++s) {
+    for (std::uint32_t s = 0; s < seeds.size(); ++s) {
         if (seeds[s]) {
             todo.push_back(s);
         }
@@ -46,10 +56,10 @@ std::vector<bool> reachingStates(const StateGraph& graph, const std::vector<bool
     while (!todo.empty()) {
         const std::uint32_t s = todo.back();
         todo.pop_back();
-        for (std::uint32_t in = firstIncoming[s]; in < firstIncoming[s + 1]; ++in) {
-            if (!reaching[incoming[in]]) {
-                reaching[incoming[in]] = true;
-                todo.push_back(incoming[in]);
+        for (std::uint32_t m = in.first[s]; m < in.first[s + 1]; ++m) {
+            if (!reaching[in.from[m]]) {
+                reaching[in.from[m]] = true;
+                todo.push_back(in.from[m]);
             }
         }
     }
@@ -76,12 +86,13 @@ DeadEnds countDeadEnds(const StateGraph& graph) {
             }
         }
     }
-    const std::vector<bool> alive = reachingStates(graph, solving);
+    const IncomingMoves in = incomingMoves(graph);
+    const std::vector<bool> alive = reachingStates(in, solving);
     std::vector<bool> open = solving;
     for (std::size_t s = 0; s < graph.states; ++s) {
         open[s] = open[s] || unexpanded[s];
     }
-    const std::vector<bool> maybeAlive = reachingStates(graph, open);
+    const std::vector<bool> maybeAlive = reachingStates(in, open);
     DeadEnds dead;
     dead.states = graph.states;
     for (std::size_t s = 0; s < graph.states; ++s) {
