@@ -21,6 +21,7 @@
 //   "#SAV#" ... the bytes of DANE\fuzz.sav, up to the next marker or the end
 // A short input already reaches play ("\x02": "Start") or the editor ("\x05").
 
+#include "model/cabin.h"
 #include "platform/files.h"
 #include "platform/keyscript.h"
 
@@ -67,6 +68,10 @@ GameInput decodeGameInput(const std::uint8_t* data, std::size_t size);
 // can say, so that keys never come earlier than the script has them.
 Bytes encodeGameInput(GameStart start, const std::vector<ScriptKey>& keys,
                       const std::optional<Bytes>& levelSet, const std::optional<Bytes>& savedGame);
+
+// The bytes of a saved game of cabin `number` of the level set `setName`, its grid `grid`.
+Bytes savedGameBytes(std::string_view setName, std::uint8_t lives, int number,
+                     const CabinGrid& grid);
 
 // The milliseconds a wait byte stands for.
 std::uint64_t waitMillis(std::uint8_t delay);

@@ -6,7 +6,6 @@
 //   solved; each cabin alone as the input's level set, loaded and solved; and for the first
 //   set, the default one, the whole set played from "Start".
 #include "files/level_set.h"
-#include "files/saved_game.h"
 #include "game_input.h"
 #include "model/cabin_text.h"
 #include "model/globals.h"
@@ -83,18 +82,6 @@ Bytes oneCabinSet(const CabinGrid& grid) {
     return levelSetBytes(globals.FirstCabin, 1, 0, false, "");
 }
 
-// A saved game at the start of cabin `number` of the level set `name`.
-Bytes savedGameAt(const std::string& name, int number, const CabinGrid& grid) {
-    Bytes bytes(SavedGameBytes, 0);
-    bytes[0] = static_cast<std::uint8_t>(name.size());
-    std::copy(name.begin(), name.end(), bytes.begin() + 1);
-    bytes[11] = SavedLives;
-    bytes[12] = static_cast<std::uint8_t>(number & 0xFF);
-    bytes[13] = static_cast<std::uint8_t>(number >> 8);
-    std::copy(grid.bytes.begin(), grid.bytes.end(), bytes.begin() + 14);
-    return bytes;
-}
-
 std::string twoDigits(std::size_t n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
@@ -127,7 +114,7 @@ int writeSetSeeds(const fs::path& out, const fs::path& levelText, const fs::path
         const std::string n = twoDigits(i + 1);
         writeSeed(out / (name + "-continue-" + n),
                   encodeGameInput(GameStart::ContinueGame, solution, std::nullopt,
-                                  savedGameAt(name, static_cast<int>(i + 1), grid)));
+                                  savedGameBytes(name, SavedLives, static_cast<int>(i + 1), grid)));
         writeSeed(out / (name + "-set-" + n), encodeGameInput(GameStart::PlayLoadedSet, solution,
                                                               oneCabinSet(grid), std::nullopt));
         written += 2;

@@ -8,7 +8,6 @@
 // An input that breaks a check is left as soak-failure.bin in the working directory; the
 // whole-game fuzz target replays it too (kajuta_fuzz_game soak-failure.bin).
 #include "files/level_set.h"
-#include "files/saved_game.h"
 #include "fuzz_support.h"
 #include "game_input.h"
 #include "game_run.h"
@@ -155,16 +154,6 @@ Bytes levelSetOf(const std::vector<CabinGrid>& grids, bool locked) {
     return levelSetBytes(cabins.data(), static_cast<std::uint8_t>(grids.size()), 0, locked, "abc");
 }
 
-Bytes savedGameOf(const std::string& setName, int number, const CabinGrid& grid, Random& random) {
-    Bytes bytes(SavedGameBytes, 0);
-    bytes[0] = static_cast<std::uint8_t>(setName.size());
-    std::copy(setName.begin(), setName.end(), bytes.begin() + 1);
-    bytes[11] = static_cast<std::uint8_t>(pick(random, 1, 9));
-    bytes[12] = static_cast<std::uint8_t>(number);
-    std::copy(grid.bytes.begin(), grid.bytes.end(), bytes.begin() + 14);
-    return bytes;
-}
-
 Bytes randomInput(Random& random, const std::vector<CabinGrid>& defaults) {
     Bytes out{static_cast<std::uint8_t>(randomStart(random))};
     const int keys = pick(random, 10, 400);
@@ -187,8 +176,10 @@ Bytes randomInput(Random& random, const std::vector<CabinGrid>& defaults) {
     out.insert(out.end(), LevelSetMarker.begin(), LevelSetMarker.end());
     out.insert(out.end(), setBytes.begin(), setBytes.end());
     const int number = pick(random, 1, cabins);
-    const Bytes saved = savedGameOf(chance(random, 0.8) ? "fuzz" : "morvi", number,
-                                    set[static_cast<std::size_t>(number - 1)], random);
+    const std::string setName = chance(random, 0.8) ? "fuzz" : "morvi";
+    const auto lives = static_cast<std::uint8_t>(pick(random, 1, 9));
+    const Bytes saved =
+        savedGameBytes(setName, lives, number, set[static_cast<std::size_t>(number - 1)]);
     out.insert(out.end(), SavedGameMarker.begin(), SavedGameMarker.end());
     out.insert(out.end(), saved.begin(), saved.end());
     return out;
