@@ -19,14 +19,10 @@ namespace kajuta {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string environmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? std::string() : std::string(value);
 }
-
-} // namespace
 
 std::string homeDirectory() {
     std::string home = environmentValue("HOME");

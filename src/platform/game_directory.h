@@ -52,6 +52,8 @@ std::string describeGameDirectory(const GameDirectory& directory);
 
 bool enterGameDirectory(const GameDirectory& directory, std::string& problem);
 
+// The value of an environment variable; empty when it is unset.
+std::string environmentValue(const char* name);
 // The user's home directory: HOME, else the password database's; empty without either.
 std::string homeDirectory();
 // The directory that holds the running program; empty when it cannot be told.

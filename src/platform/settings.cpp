@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -148,11 +147,6 @@ std::optional<std::string> parseLine(Settings& settings, std::string_view line) 
 
 std::string onOffWord(bool on) {
     return on ? "on" : "off";
-}
-
-std::string environmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
 }
 
 std::string warningAbout(const std::string& path, const SettingsFault& fault) {
