@@ -1,7 +1,5 @@
 #include "game_input.h"
 
-#include "files/saved_game.h"
-
 #include <algorithm>
 #include <array>
 #include <string>
@@ -198,18 +196,6 @@ Bytes encodeGameInput(GameStart start, const std::vector<ScriptKey>& keys,
         append(SavedGameMarker, *savedGame);
     }
     return out;
-}
-
-Bytes savedGameBytes(std::string_view setName, std::uint8_t lives, int number,
-                     const CabinGrid& grid) {
-    Bytes bytes(SavedGameBytes, 0);
-    bytes[0] = static_cast<std::uint8_t>(setName.size());
-    std::copy(setName.begin(), setName.end(), bytes.begin() + 1);
-    bytes[11] = lives;
-    bytes[12] = static_cast<std::uint8_t>(number & 0xFF);
-    bytes[13] = static_cast<std::uint8_t>(number >> 8);
-    std::copy(grid.bytes.begin(), grid.bytes.end(), bytes.begin() + 14);
-    return bytes;
 }
 
 } // namespace kajuta::fuzz

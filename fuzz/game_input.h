@@ -69,10 +69,6 @@ GameInput decodeGameInput(const std::uint8_t* data, std::size_t size);
 Bytes encodeGameInput(GameStart start, const std::vector<ScriptKey>& keys,
                       const std::optional<Bytes>& levelSet, const std::optional<Bytes>& savedGame);
 
-// The bytes of a saved game of cabin `number` of the level set `setName`, its grid `grid`.
-Bytes savedGameBytes(std::string_view setName, std::uint8_t lives, int number,
-                     const CabinGrid& grid);
-
 // The milliseconds a wait byte stands for.
 std::uint64_t waitMillis(std::uint8_t delay);
 

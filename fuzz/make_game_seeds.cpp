@@ -6,6 +6,7 @@
 //   solved; each cabin alone as the input's level set, loaded and solved; and for the first
 //   set, the default one, the whole set played from "Start".
 #include "files/level_set.h"
+#include "files/saved_game.h"
 #include "game_input.h"
 #include "model/cabin_text.h"
 #include "model/globals.h"
@@ -113,8 +114,9 @@ int writeSetSeeds(const fs::path& out, const fs::path& levelText, const fs::path
         const CabinGrid& grid = cabins.cabins[i].grid;
         const std::string n = twoDigits(i + 1);
         writeSeed(out / (name + "-continue-" + n),
-                  encodeGameInput(GameStart::ContinueGame, solution, std::nullopt,
-                                  savedGameBytes(name, SavedLives, static_cast<int>(i + 1), grid)));
+                  encodeGameInput(
+                      GameStart::ContinueGame, solution, std::nullopt,
+                      savedGameBytes(name, SavedLives, static_cast<std::uint16_t>(i + 1), grid)));
         writeSeed(out / (name + "-set-" + n), encodeGameInput(GameStart::PlayLoadedSet, solution,
                                                               oneCabinSet(grid), std::nullopt));
         written += 2;

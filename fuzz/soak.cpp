@@ -8,6 +8,7 @@
 // An input that breaks a check is left as soak-failure.bin in the working directory; the
 // whole-game fuzz target replays it too (kajuta_fuzz_game soak-failure.bin).
 #include "files/level_set.h"
+#include "files/saved_game.h"
 #include "fuzz_support.h"
 #include "game_input.h"
 #include "game_run.h"
@@ -178,8 +179,8 @@ Bytes randomInput(Random& random, const std::vector<CabinGrid>& defaults) {
     const int number = pick(random, 1, cabins);
     const std::string setName = chance(random, 0.8) ? "fuzz" : "morvi";
     const auto lives = static_cast<std::uint8_t>(pick(random, 1, 9));
-    const Bytes saved =
-        savedGameBytes(setName, lives, number, set[static_cast<std::size_t>(number - 1)]);
+    const Bytes saved = savedGameBytes(setName, lives, static_cast<std::uint16_t>(number),
+                                       set[static_cast<std::size_t>(number - 1)]);
     out.insert(out.end(), SavedGameMarker.begin(), SavedGameMarker.end());
     out.insert(out.end(), saved.begin(), saved.end());
     return out;

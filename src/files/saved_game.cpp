@@ -54,21 +54,28 @@ Cabin* cabinAfter(std::int16_t cabinNumber) {
 
 } // namespace
 
+Bytes savedGameBytes(std::string_view setName, std::uint8_t lives, std::uint16_t number,
+                     const CabinGrid& grid) {
+    const std::string_view name = setName.substr(0, LevelSetNameMaximum);
+    Bytes bytes(SavedGameBytes, 0);
+    bytes[0] = static_cast<std::uint8_t>(name.size());
+    std::copy(name.begin(), name.end(), bytes.begin() + NameOffset);
+    bytes[LivesOffset] = lives;
+    bytes[CabinNumberOffset] = static_cast<std::uint8_t>(number & 0xFF);
+    bytes[CabinNumberOffset + 1] = static_cast<std::uint8_t>(number >> 8);
+    std::copy(grid.bytes.begin(), grid.bytes.end(), bytes.begin() + GridOffset);
+    return bytes;
+}
+
 WriteResult writeSavedGame(std::string_view name, const Cabin& cabin) {
     const std::string typed = withoutExtension(name);
     if (std::string refusal = writeRefusalText(name); !refusal.empty()) {
         return WriteResult{WriteOutcome::NameRefused, std::move(refusal),
                            "the name cannot be used as a file name the menu reads"};
     }
-    const std::string setName = globals.LevelSetName.substr(0, LevelSetNameMaximum);
-    Bytes bytes(SavedGameBytes, 0);
-    bytes[0] = static_cast<std::uint8_t>(setName.size());
-    std::copy(setName.begin(), setName.end(), bytes.begin() + NameOffset);
-    bytes[LivesOffset] = globals.Lives;
-    const auto number = static_cast<std::uint16_t>(globals.CabinNumber);
-    bytes[CabinNumberOffset] = static_cast<std::uint8_t>(number & 0xFF);
-    bytes[CabinNumberOffset + 1] = static_cast<std::uint8_t>(number >> 8);
-    std::copy(cabin.cells.bytes.begin(), cabin.cells.bytes.end(), bytes.begin() + GridOffset);
+    const Bytes bytes =
+        savedGameBytes(globals.LevelSetName, globals.Lives,
+                       static_cast<std::uint16_t>(globals.CabinNumber), cabin.cells);
     std::string reason;
     if (!writeFileAtomic("DANE\\" + std::string(name), bytes, &reason)) {
         return WriteResult{WriteOutcome::Failed, writeFailedText(typed), reason};

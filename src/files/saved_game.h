@@ -45,6 +45,10 @@ struct SavedGameResult {
     bool loaded() const { return outcome == LoadOutcome::Loaded; }
 };
 
+// The bytes of a saved game: the level set's name (cut to LevelSetNameMaximum), the lives, the
+// cabin's number and its grid.
+Bytes savedGameBytes(std::string_view setName, std::uint8_t lives, std::uint16_t number,
+                     const CabinGrid& grid);
 WriteResult writeSavedGame(std::string_view name, const Cabin& cabin);
 SavedGameResult readSavedGame(std::string_view name);
 
