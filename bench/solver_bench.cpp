@@ -1,11 +1,11 @@
 // The solver: states searched per second, and the time to solve each cabin of the default
 // level set. Runs in the game directory (make bench), which holds the pictures and the set.
 #include "kajuta_tool_common.h"
-#include "kajuta_tool_solver.h"
 
 #include "files/pictures.h"
 #include "model/cabin_text.h"
 #include "platform/session.h"
+#include "solver/solver.h"
 
 #include <benchmark/benchmark.h>
 

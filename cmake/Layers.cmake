@@ -51,11 +51,12 @@ function(kajuta_layers_above_platform)
     kajuta_layer(dialogs USES files model platform)
     kajuta_layer(intro USES platform)
     kajuta_layer(play USES model platform)
-    kajuta_layer(game USES play intro dialogs files model platform)
-    kajuta_layer(editor USES game play dialogs files model platform)
+    kajuta_layer(solver USES play model platform)
+    kajuta_layer(game USES solver play intro dialogs files model platform)
+    kajuta_layer(editor USES game solver play dialogs files model platform)
     add_library(kajuta_core INTERFACE)
     target_include_directories(kajuta_core INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(kajuta_core INTERFACE kajuta_editor kajuta_game kajuta_play kajuta_intro
-                                                kajuta_dialogs kajuta_files kajuta_model
-                                                kajuta_platform)
+    target_link_libraries(kajuta_core INTERFACE kajuta_editor kajuta_game kajuta_solver
+                                                kajuta_play kajuta_intro kajuta_dialogs
+                                                kajuta_files kajuta_model kajuta_platform)
 endfunction()

@@ -3,8 +3,8 @@
 #include "play_fixture.h"
 
 #include "kajuta_tool_common.h"
-#include "kajuta_tool_solver.h"
 #include "platform/clock.h"
+#include "solver/solver.h"
 
 #include <vector>
 
@@ -98,7 +98,7 @@ TEST(IdlePassesTest, NothingIsSkippedAfterAPassThatChangedSomething) {
     EXPECT_GT(state.passCounter, counter);
 }
 
-bool sameSteps(const tool::SolveResult& a, const tool::SolveResult& b) {
+bool sameSteps(const SolveResult& a, const SolveResult& b) {
     if (a.steps.size() != b.steps.size()) {
         return false;
     }
@@ -126,10 +126,10 @@ TEST(IdlePassesTest, SolverFindsTheSameWithAndWithoutSkipping) {
         }
         SCOPED_TRACE("cabin " + std::to_string(i + 1));
         resetPlatform();
-        tool::SolveLimits limits{2000, 600};
-        const tool::SolveResult skipping = tool::solveCabin(cabin, limits);
+        SolveLimits limits{2000, 600};
+        const SolveResult skipping = solveCabin(cabin, limits);
         limits.skipIdlePasses = false;
-        const tool::SolveResult every = tool::solveCabin(cabin, limits);
+        const SolveResult every = solveCabin(cabin, limits);
         EXPECT_EQ(skipping.outcome, every.outcome);
         EXPECT_TRUE(sameSteps(skipping, every));
         EXPECT_EQ(skipping.statesSearched, every.statesSearched);

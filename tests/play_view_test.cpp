@@ -3,9 +3,9 @@
 #include "play_fixture.h"
 
 #include "game/screen_view.h"
-#include "kajuta_tool_solver.h"
 #include "model/picture_numbers.h"
 #include "play/play_view.h"
+#include "solver/solver.h"
 
 #include <string>
 #include <vector>
@@ -79,12 +79,11 @@ TEST(PlayViewTest, SolverNeedsNeitherTheScreenNorThePicturesAndLeavesTheGlobals)
     globals.VialsCollected = 7;
     globals.VialsInCabin = 9;
     ASSERT_FALSE(graphicsOpen());
-    const tool::SolveResult result =
-        tool::solveCabin(cabinFromRows({"@o.", "S-E"}), tool::SolveLimits{});
+    const SolveResult result = solveCabin(cabinFromRows({"@o.", "S-E"}), SolveLimits{});
     Pictures = savedPictures;
-    ASSERT_EQ(result.outcome, tool::SolveOutcome::Solved);
+    ASSERT_EQ(result.outcome, SolveOutcome::Solved);
     std::string words;
-    for (const tool::SolutionStep& step : result.steps) {
+    for (const SolutionStep& step : result.steps) {
         words += keyScriptWord(step.key) + " ";
     }
     EXPECT_EQ(words, "Right Right Down ");

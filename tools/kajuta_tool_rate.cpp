@@ -3,7 +3,8 @@
 // the cabin any more.
 #include "kajuta_tool_commands.h"
 #include "kajuta_tool_common.h"
-#include "kajuta_tool_solver.h"
+
+#include "solver/solver.h"
 
 #include <cstdio>
 #include <iostream>

@@ -2,9 +2,10 @@
 #include "kajuta_tool_commands.h"
 #include "kajuta_tool_common.h"
 #include "kajuta_tool_game.h"
-#include "kajuta_tool_solver.h"
 
+#include "game/screen_layout.h"
 #include "platform/keyscript.h"
+#include "solver/solver.h"
 
 #include <fstream>
 #include <iomanip>
@@ -14,6 +15,32 @@
 namespace kajuta::tool {
 
 namespace {
+
+constexpr std::uint64_t SpiralWipeMicros = std::uint64_t{GridBytes} * SpiralCellDelayMs * 1000;
+constexpr std::uint64_t CabinStartMarginMicros = 100000;
+constexpr std::uint64_t KeyMarginMicros = 2000;
+
+std::uint64_t millisRoundedUp(std::uint64_t micros) {
+    return (micros + 999) / 1000;
+}
+
+// The solution as a key script fragment: each key on its own "+D" line, D milliseconds after
+// the one before, at least `paceMs` and at least the settle time of the key before. The first
+// key waits for the spiral wipe that opens every cabin after the first, and for the pulls of
+// the set-up.
+std::string solutionScript(const SolveResult& result, unsigned paceMs, const std::string& title) {
+    std::string script = "# " + title + "\n";
+    script += "# " + std::to_string(result.steps.size()) +
+              " keys; the first waits for the spiral wipe that opens a cabin\n";
+    std::uint64_t wait =
+        millisRoundedUp(SpiralWipeMicros + CabinStartMarginMicros + result.setUpSettleMicros);
+    for (const SolutionStep& step : result.steps) {
+        script += "+" + std::to_string(wait) + " " + keyScriptWord(step.key) + "\n";
+        wait =
+            std::max<std::uint64_t>(paceMs, millisRoundedUp(step.settleMicros + KeyMarginMicros));
+    }
+    return script;
+}
 
 std::string keyWords(const SolveResult& result) {
     std::string words;

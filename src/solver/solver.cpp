@@ -1,8 +1,6 @@
-#include "kajuta_tool_solver.h"
+#include "solver/solver.h"
 
-#include "game/screen_layout.h"
 #include "platform/clock.h"
-#include "platform/keyscript.h"
 #include "platform/play_keys.h"
 #include "play/play_loop.h"
 
@@ -15,7 +13,7 @@
 #include <queue>
 #include <stdexcept>
 
-namespace kajuta::tool {
+namespace kajuta {
 
 namespace {
 
@@ -23,9 +21,6 @@ namespace {
 // longest for the next one.
 constexpr std::uint16_t PassBeforeTick = 15;
 constexpr int MostSettlePasses = 1000000;
-constexpr std::uint64_t SpiralWipeMicros = std::uint64_t{GridBytes} * SpiralCellDelayMs * 1000;
-constexpr std::uint64_t CabinStartMarginMicros = 100000;
-constexpr std::uint64_t KeyMarginMicros = 2000;
 constexpr std::uint32_t NoParent = 0xFFFFFFFF;
 constexpr std::uint64_t MostReserved = 4000000; // states reserved for before the search
 
@@ -352,10 +347,6 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::uint64_t millisRoundedUp(std::uint64_t micros) {
-    return (micros + 999) / 1000;
-}
-
 int countTiles(const CabinGrid& grid, TileCode tile) {
     return static_cast<int>(std::count(grid.bytes.begin(), grid.bytes.end(), tile));
 }
@@ -395,11 +386,11 @@ namespace {
 // The search behind solveCabin and exploreCabin. Without a graph it stops at the first
 // solution; with one it goes on until every reachable state is expanded or a limit cuts it,
 // and records every move on the way.
-SolveResult search(const Cabin& cabin, const SolveLimits& limits, StateGraph* graph) {
+SolveResult search(PlayState start, const SolveLimits& limits, StateGraph* graph) {
     const auto started = std::chrono::steady_clock::now();
     SolveResult result;
     QuietPlayView view;
-    PlayState start = setUpPlay(cabin, false, view);
+    start.view = &view;
     if (start.done) {
         return result; // no Start: play ends before it begins
     }
@@ -490,31 +481,29 @@ SolveResult search(const Cabin& cabin, const SolveLimits& limits, StateGraph* gr
     return result;
 }
 
+// The state after the set-up of the cabin, played through a view that draws nothing.
+PlayState setUpQuietly(const Cabin& cabin) {
+    QuietPlayView view;
+    PlayState start = setUpPlay(cabin, false, view);
+    start.view = nullptr;
+    return start;
+}
+
 } // namespace
 
 SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits) {
-    return search(cabin, limits, nullptr);
+    return search(setUpQuietly(cabin), limits, nullptr);
+}
+
+SolveResult solveFromState(const PlayState& state, const SolveLimits& limits) {
+    return search(state, limits, nullptr);
 }
 
 SolveResult exploreCabin(const Cabin& cabin, const SolveLimits& limits, StateGraph& graph) {
     graph = StateGraph{};
     SolveLimits breadthFirst = limits;
     breadthFirst.bestFirst = false;
-    return search(cabin, breadthFirst, &graph);
+    return search(setUpQuietly(cabin), breadthFirst, &graph);
 }
 
-std::string solutionScript(const SolveResult& result, unsigned paceMs, const std::string& title) {
-    std::string script = "# " + title + "\n";
-    script += "# " + std::to_string(result.steps.size()) +
-              " keys; the first waits for the spiral wipe that opens a cabin\n";
-    std::uint64_t wait =
-        millisRoundedUp(SpiralWipeMicros + CabinStartMarginMicros + result.setUpSettleMicros);
-    for (const SolutionStep& step : result.steps) {
-        script += "+" + std::to_string(wait) + " " + keyScriptWord(step.key) + "\n";
-        wait =
-            std::max<std::uint64_t>(paceMs, millisRoundedUp(step.settleMicros + KeyMarginMicros));
-    }
-    return script;
-}
-
-} // namespace kajuta::tool
+} // namespace kajuta

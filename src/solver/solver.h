@@ -11,12 +11,13 @@
 
 #include "model/cabin.h"
 #include "platform/keyboard.h"
+#include "play/play_state.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace kajuta::tool {
+namespace kajuta {
 
 struct SolveLimits {
     std::uint64_t maxStates = 1000000;
@@ -51,6 +52,9 @@ const std::vector<KeyPress>& searchKeys();
 // draws nothing: needs neither the picture bank nor a screen, and changes no global but
 // the virtual clock.
 SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits);
+// As solveCabin, from a state of play under way (a copy of it: shots in flight and pulls
+// first run until they settle, as after a key). The state's view is not used.
+SolveResult solveFromState(const PlayState& state, const SolveLimits& limits);
 
 // Every move of a breadth-first search that went on past the first solution. States are
 // numbered in the order found, the start state 0.
@@ -71,10 +75,4 @@ struct StateGraph {
 // until it is exhausted or the limits cut it; `graph` receives every move.
 SolveResult exploreCabin(const Cabin& cabin, const SolveLimits& limits, StateGraph& graph);
 
-// The solution as a key script fragment: each key on its own "+D" line, D milliseconds after
-// the one before, at least `paceMs` and at least the settle time of the key before. The first
-// key waits for the spiral wipe that opens every cabin after the first, and for the pulls of
-// the set-up.
-std::string solutionScript(const SolveResult& result, unsigned paceMs, const std::string& title);
-
-} // namespace kajuta::tool
+} // namespace kajuta
