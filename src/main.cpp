@@ -1,6 +1,7 @@
 // The kajuta program: options, the session, and the game's start-up and menu.
 #include "editor/editor.h"
 #include "game/menu.h"
+#include "game/screen_view.h"
 #include "platform/failure.h"
 #include "platform/game_directory.h"
 #include "platform/gamepad_keys.h"
@@ -47,8 +48,9 @@ Keys
            its first cabin, "Odczytaj" reads a level set, "Kontynuuj" continues a saved
            game, "Edytor" opens the editor, "Koniec" ends); Esc ends the program.
   Play:    arrows walk (and push pipe pieces); Space jumps from a teleport to the next;
-           a, d, w, s fire a shot left, right, up, down; F9 saves the game; Backspace
-           gives up the cabin for a life; Esc leaves the game.
+           a, d, w, s fire a shot left, right, up, down; u takes back the last move
+           (again and again, back to the cabin's start; no life lost); F9 saves the game;
+           Backspace gives up the cabin for a life; Esc leaves the game.
   Editor:  arrows move the cursor; a, q pick the next, previous tile; Space places it;
            F1 new cabin, F2 next cabin, F3 previous cabin, F4 save the level set,
            F5 read a level set, F6 save it locked with an edit code (up to 6 characters),
@@ -69,9 +71,10 @@ Files (in the game directory)
   DANE/dane1.dat, dane2.dat  the title pictures (dane1en.dat: the English title line)
   screenshots/kajuta-NNNN.png  screenshots (F12), numbered, never overwritten
   Settings: $XDG_CONFIG_HOME/kajuta/kajuta.ini (~/.config/kajuta/kajuta.ini), read at
-  start when present: scale, fullscreen, language, gamepad, and key-up, key-down, key-left,
-  key-right, key-teleport, key-shot-left, key-shot-right, key-shot-up, key-shot-down,
-  key-save, key-give-up (play's keys moved to other keys); --write-settings writes one.
+  start when present: scale, fullscreen, language, gamepad, undo (on/off), and key-up,
+  key-down, key-left, key-right, key-teleport, key-shot-left, key-shot-right, key-shot-up,
+  key-shot-down, key-save, key-give-up, key-undo (play's keys moved to other keys);
+  --write-settings writes one.
   The game directory is, in this order: --data DIR; $KAJUTA_DATA; the working directory
   when it holds Rysunki.dat; else $XDG_DATA_HOME/kajuta (~/.local/share/kajuta), which is
   created and filled with the installed default files; existing files are never replaced.
@@ -232,6 +235,7 @@ int main(int argc, char** argv) {
     const kajuta::Settings settings =
         kajuta::withOverrides(readSettingsFile(), givenOptions(app, options));
     kajuta::setPlayKeyBindings(settings.playKeys);
+    kajuta::screenPlayView().allowUndo(settings.undo);
     chooseInterfaceLanguage(settings.language);
     kajuta::SessionOptions session;
     session.headless = options.headless;

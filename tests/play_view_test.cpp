@@ -34,6 +34,8 @@ class RecordingView : public PlayView {
     void saveRequested(const Cabin&) override { calls.push_back("save"); }
     void keyHelpRequested() override { calls.push_back("help"); }
     void playEnded(const PlayState&) override { calls.push_back("end"); }
+    void playRestored(const PlayState&) override { calls.push_back("restored"); }
+    bool undoAllowed() const override { return false; }
 };
 
 using Calls = std::vector<std::string>;

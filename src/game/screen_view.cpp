@@ -7,6 +7,7 @@
 #include "model/board_screen.h"
 #include "model/cabin.h"
 #include "model/globals.h"
+#include "model/picture_numbers.h"
 #include "platform/graphics.h"
 #include "platform/play_keys.h"
 
@@ -29,6 +30,7 @@ constexpr KeyHelpLine PlayKeys[] = {
        {PlayKey::ShootDown, 0}}}},
     {"F9", "zapis gry", {{{0, ScanCode::F9}}}},
     {"Backspace", "poddanie kajuty za zycie", {{{KeyCode::Backspace, 0}}}},
+    {"u", "cofniecie ruchu", {{{PlayKey::Undo, 0}}}},
     {"Esc", "wyjscie z gry", {{{KeyCode::Esc, 0}}}},
     {"F1", "ta pomoc", {{{0, ScanCode::F1}}}},
 };
@@ -135,6 +137,26 @@ const KeyHelp& playKeyHelp() {
 
 void ScreenPlayView::playEnded(const PlayState& state) {
     lastPlayGrid_ = state.playGrid;
+}
+
+// The board drawn afresh from the state: the cells, the figure (as on a teleport when it
+// stands on one) and the dots of the shots that have left the figure's cell. The exit
+// picture follows in the pass's exit test.
+void ScreenPlayView::playRestored(const PlayState& state) {
+    clearPlayArea();
+    drawCabin(state.playGrid);
+    if (state.onTeleport) {
+        cellPicture(state.playerX, state.playerY, Picture::Blank, DrawMode::Copy);
+        cellPicture(state.playerX, state.playerY, Picture::PlayerOnTeleport, DrawMode::Xor);
+    } else {
+        cellPicture(state.playerX, state.playerY, Picture::Player, DrawMode::Xor);
+    }
+    for (const ShotSlot& shot : state.shotSlots) {
+        if (shot.active && (shot.x != state.playerX || shot.y != state.playerY)) {
+            shotDot(shot.x, shot.y, true);
+        }
+    }
+    statusChanged(state);
 }
 
 ScreenPlayView& screenPlayView() {

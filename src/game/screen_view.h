@@ -22,6 +22,11 @@ class ScreenPlayView : public PlayView {
     void saveRequested(const Cabin& grid) override;
     void keyHelpRequested() override;
     void playEnded(const PlayState& state) override;
+    void playRestored(const PlayState& state) override;
+    bool undoAllowed() const override { return undoAllowed_; }
+
+    // Whether the undo key works in play (the settings' undo).
+    void allowUndo(bool allowed) { undoAllowed_ = allowed; }
 
     // The play grid as the cabin played last left it (for the tests of the game).
     const Cabin& lastPlayGrid() const { return lastPlayGrid_; }
@@ -39,6 +44,7 @@ class ScreenPlayView : public PlayView {
     void noteCopy(int x, int y, int picture);
 
     Cabin lastPlayGrid_;
+    bool undoAllowed_ = true;
     std::array<CopiedPicture, PictureCount + 1> copies_;
 };
 

@@ -29,6 +29,8 @@ constexpr std::uint8_t ShootLeft = 'a';
 constexpr std::uint8_t ShootRight = 'd';
 constexpr std::uint8_t ShootUp = 'w';
 constexpr std::uint8_t ShootDown = 's';
+// Takes back the last key that changed the cabin.
+constexpr std::uint8_t Undo = 'u';
 } // namespace PlayKey
 
 struct PlayAction {
@@ -37,7 +39,7 @@ struct PlayAction {
     KeyPress key;
 };
 
-inline constexpr std::array<PlayAction, 11> PlayActions = {{
+inline constexpr std::array<PlayAction, 12> PlayActions = {{
     {"up", "walk up", {0, ScanCode::Up}},
     {"down", "walk down", {0, ScanCode::Down}},
     {"left", "walk left", {0, ScanCode::Left}},
@@ -49,6 +51,7 @@ inline constexpr std::array<PlayAction, 11> PlayActions = {{
     {"shot-down", "fire a shot downwards", {PlayKey::ShootDown, 0}},
     {"save", "save the game", {0, ScanCode::F9}},
     {"give-up", "give up the cabin for a life", {KeyCode::Backspace, 0}},
+    {"undo", "take back the last move", {PlayKey::Undo, 0}},
 }};
 
 struct PlayKeyBinding {

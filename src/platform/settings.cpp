@@ -80,6 +80,20 @@ void bind(std::vector<PlayKeyBinding>& bindings, std::size_t action, KeyPress ph
     }
 }
 
+// The settings that are on or off, by name.
+bool* onOffSetting(Settings& settings, const std::string& name) {
+    if (name == "fullscreen") {
+        return &settings.fullscreen;
+    }
+    if (name == "gamepad") {
+        return &settings.gamepad;
+    }
+    if (name == "undo") {
+        return &settings.undo;
+    }
+    return nullptr;
+}
+
 // Applies one "name = value"; what is wrong with it, or nothing.
 std::optional<std::string> applySetting(Settings& settings, const std::string& name,
                                         std::string_view value) {
@@ -97,12 +111,12 @@ std::optional<std::string> applySetting(Settings& settings, const std::string& n
         settings.scale = scale;
         return std::nullopt;
     }
-    if (name == "fullscreen" || name == "gamepad") {
+    if (bool* flag = onOffSetting(settings, name)) {
         const std::optional<bool> on = onOff(value);
         if (!on) {
             return name + " must be on or off, not " + inQuotes(value);
         }
-        (name == "fullscreen" ? settings.fullscreen : settings.gamepad) = *on;
+        *flag = *on;
         return std::nullopt;
     }
     if (name == "language") {
@@ -161,7 +175,7 @@ std::string warningAbout(const std::string& path, const SettingsFault& fault) {
 
 bool Settings::operator==(const Settings& other) const {
     return scale == other.scale && fullscreen == other.fullscreen && language == other.language &&
-           gamepad == other.gamepad &&
+           gamepad == other.gamepad && undo == other.undo &&
            physicalPlayKeys(playKeys) == physicalPlayKeys(other.playKeys);
 }
 
@@ -270,6 +284,10 @@ std::string settingsFileText(const Settings& settings) {
         "# Play with a gamepad (the first one plugged in): on or off.\n"
         "gamepad = " +
         onOffWord(settings.gamepad) +
+        "\n"
+        "# The undo key in play takes back moves: on or off.\n"
+        "undo = " +
+        onOffWord(settings.undo) +
         "\n"
         "\n"
         "# The keys of play. Each is one key written as in a key script: a character (j),\n"

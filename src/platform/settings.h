@@ -6,7 +6,7 @@
 // - The file is never required. Each line is blank, a comment (its first non-blank
 //   character is "#" or ";") or "name = value", with spaces around either part ignored and
 //   names matched without regard to case. The names: scale (auto or 1..16), fullscreen
-//   (on/off), language (pl/en), gamepad (on/off), and key-ACTION for each action of
+//   (on/off), language (pl/en), gamepad (on/off), undo (on/off), and key-ACTION for each action of
 //   PlayActions, whose value is one key written as in a key script ("j", "Space", "F10").
 //   A later line for the same name wins.
 // - parseSettings takes the file's text: on any faulty line (no "=", an unknown name, a
@@ -34,6 +34,7 @@ struct Settings {
     bool fullscreen = false;
     Language language = Language::Polish;
     bool gamepad = true;
+    bool undo = true;                     // the undo key in play
     std::vector<PlayKeyBinding> playKeys; // actions moved off their own keys
 
     bool operator==(const Settings&) const;

@@ -10,6 +10,7 @@
 #include "play/saving.h"
 #include "play/shots.h"
 #include "play/teleports.h"
+#include "play/undo.h"
 
 #include <algorithm>
 
@@ -170,8 +171,30 @@ void actOnKey(PlayState& state, const KeyPress& key) {
     }
 }
 
+// The keys whose changes the undo key can take back.
+bool undoableKey(const KeyPress& key) {
+    if (key.extended()) {
+        return key.scan == ScanCode::Up || key.scan == ScanCode::Down ||
+               key.scan == ScanCode::Left || key.scan == ScanCode::Right;
+    }
+    return key.code == KeyCode::Space || key.code == PlayKey::ShootLeft ||
+           key.code == PlayKey::ShootRight || key.code == PlayKey::ShootUp ||
+           key.code == PlayKey::ShootDown;
+}
+
 void handleKey(PlayState& state, const KeyPress& key) {
+    if (state.undo != nullptr && !state.undo->empty() && key == KeyPress{PlayKey::Undo, 0}) {
+        undoLastKey(state);
+        return;
+    }
+    const bool undoable = state.undo != nullptr && undoableKey(key);
+    if (undoable) {
+        state.undo->rememberBefore(state);
+    }
     actOnKey(state, key);
+    if (undoable) {
+        state.undo->keepIfChanged(state);
+    }
     state.connected = false;
     state.allVials = false;
     state.onExit = false;
@@ -268,6 +291,10 @@ std::uint8_t playResult(const PlayState& state) {
 
 std::uint8_t playCabin(const Cabin& cabin, bool updateStatus, PlayView& view) {
     PlayState state = setUpPlay(cabin, updateStatus, view);
+    UndoHistory history;
+    if (view.undoAllowed()) {
+        state.undo = &history;
+    }
     while (!state.done) {
         beginPass(state);
         // The keyboard is polled after the phases, so a key typed during a pull or a shot

@@ -24,6 +24,7 @@ struct ShotSlot {
     std::uint8_t y = 0;
     std::int16_t dx = 0;
     std::int16_t dy = 0;
+    bool operator==(const ShotSlot&) const = default;
 };
 
 struct BlastCell {
@@ -39,6 +40,8 @@ struct TeleportEntry {
     std::uint8_t x = 0;
     std::uint8_t y = 0;
 };
+
+class UndoHistory;
 
 struct PlayState {
     // The cabin as it is being played: a copy, so no cabin of the list changes in play.
@@ -74,6 +77,8 @@ struct PlayState {
     bool passChangedNothing = false;
     // Where play reports what it shows; never null while a cabin is played.
     PlayView* view = nullptr;
+    // The states the undo key can go back to; null where the keys cannot be taken back.
+    UndoHistory* undo = nullptr;
 };
 
 } // namespace kajuta

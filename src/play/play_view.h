@@ -34,6 +34,11 @@ class PlayView {
     virtual void keyHelpRequested() = 0;
     // playCabin is over; `state` is the play as it ended.
     virtual void playEnded(const PlayState& state) = 0;
+    // The undo key put an earlier state back: the board, the figure, the shots in flight and
+    // the status values are to show `state` as it is now.
+    virtual void playRestored(const PlayState& state) = 0;
+    // Whether the player may take keys back (the undo key) in the plays of this view.
+    virtual bool undoAllowed() const = 0;
 };
 
 // A view that shows nothing and saves nothing.
@@ -47,6 +52,8 @@ class QuietPlayView : public PlayView {
     void saveRequested(const Cabin&) override {}
     void keyHelpRequested() override {}
     void playEnded(const PlayState&) override {}
+    void playRestored(const PlayState&) override {}
+    bool undoAllowed() const override { return false; }
 };
 
 } // namespace kajuta
