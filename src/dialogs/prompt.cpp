@@ -143,7 +143,7 @@ std::string askInStrip(const PromptStrip& strip, const char* label, const Prompt
     setStripViewport(strip);
     drawRectangle(0, 0, strip.outlineWidth, strip.outlineHeight);
     drawText(strip.labelX, 0, translate(label));
-    return promptText(options, strip.clearedX2 - strip.x1);
+    return promptText(options, strip.outlineWidth - 1);
 }
 
 std::string promptInStrip(const PromptStrip& strip, const char* label,

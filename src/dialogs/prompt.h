@@ -14,8 +14,9 @@
 //   - a character typed while the text holds `capacity` characters is echoed and moves the
 //     echo on, but is not kept;
 //   - echoWhite: setColor(15) before each echo; masked: "*" is echoed instead.
-//   - a character whose strokes would reach beyond the strip's right edge (echoRight) is
-//     not drawn, and Backspace does not erase it, so nothing outside the strip is touched.
+//   - a character whose strokes would reach beyond echoRight is not drawn (it is still
+//     kept), and Backspace does not erase it; in a strip, echoRight is left of the
+//     outline's right line, so a long name touches nothing outside the outline.
 //   - with a `completion` extension (".sav", ".gra"), Tab is no character: it replaces the
 //     text with the first name of gameCompletionNames(completion, text, completionLongest,
 //     or the capacity when that is 0), and
@@ -66,22 +67,19 @@ constexpr PromptOptions NamePrompt{170, 255, 0, ExtendedKeys::TwoCharacters, fal
 constexpr PromptOptions EditorCodePrompt{170, 255, 6, ExtendedKeys::ScanCode, false, true};
 constexpr PromptOptions ReaderCodePrompt{130, 255, 6, ExtendedKeys::TwoCharacters, true, true};
 
-// A prompt's strip: its viewport, outline and label, and the right edge (absolute) of the
-// area that its caller clears after the prompt. The two reading prompts prompt in a strip
-// reaching x 639 but clear only to x 630, as the other strips of their screens do.
+// A prompt's strip: its viewport, and its outline and label, relative to the viewport.
 struct PromptStrip {
     int x1, y1, x2, y2;
     int outlineWidth, outlineHeight;
     int labelX;
-    int clearedX2;
 };
 
-constexpr PromptStrip MenuContinueStrip{180, 440, 630, 478, 440, 30, 5, 630};
-constexpr PromptStrip MenuLoadStrip{180, 440, 639, 479, 450, 30, 5, MenuContinueStrip.x2};
-constexpr PromptStrip PlaySaveStrip{180, 440, 630, 478, 440, 30, 5, 630};
-constexpr PromptStrip EditorStrip{180, 400, 630, 440, 440, 30, 5, 630};
-constexpr PromptStrip EditorLoadStrip{180, 400, 639, 440, 440, 30, 5, EditorStrip.x2};
-constexpr PromptStrip ReaderCodeStrip{200, 100, 500, 130, 300, 30, 0, 500};
+constexpr PromptStrip MenuContinueStrip{180, 440, 630, 478, 440, 30, 5};
+constexpr PromptStrip MenuLoadStrip{180, 440, 639, 479, 450, 30, 5};
+constexpr PromptStrip PlaySaveStrip{180, 440, 630, 478, 440, 30, 5};
+constexpr PromptStrip EditorStrip{180, 400, 630, 440, 440, 30, 5};
+constexpr PromptStrip EditorLoadStrip{180, 400, 639, 440, 440, 30, 5};
+constexpr PromptStrip ReaderCodeStrip{200, 100, 500, 130, 300, 30, 0};
 
 constexpr const char* NameLabel = "Podaj nazwe :";
 constexpr const char* CodeLabel = "Podaj kod:";
