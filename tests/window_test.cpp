@@ -32,6 +32,31 @@ TEST_F(WindowTest, TheGameSeesNeitherF12NorAltEnterNorAltLetters) {
     EXPECT_FALSE(keyPressed());
 }
 
+// Text input as a Polish keyboard gives it: each Polish letter becomes its plain letter,
+// whatever else the fonts cannot draw is dropped, and the letters keep their order.
+TEST_F(WindowTest, TypedPolishLettersArriveAsTheirPlainLetters) {
+    const struct {
+        const char* text;
+        const char* keys;
+    } cases[] = {
+        {"żółw", "\"zolw\""},           {"ąćęłńóśźż", "\"acelnoszz\""},
+        {"ĄĆĘŁŃÓŚŹŻ", "\"ACELNOSZZ\""}, {"zażółć gęślą", "\"zazolc gesla\""},
+        {"€x\xff\tß", "\"x\""},
+    };
+    for (const auto& c : cases) {
+        pushText(c.text);
+        pushKey(SDLK_RETURN);
+        std::vector<KeyPress> expected = keys(c.keys);
+        expected.push_back(KeyPress{KeyCode::Enter, 0});
+        std::vector<KeyPress> read;
+        do {
+            read.push_back(readKeyPress());
+        } while (read.back().code != KeyCode::Enter);
+        EXPECT_EQ(read, expected) << c.text;
+    }
+    EXPECT_FALSE(keyPressed());
+}
+
 TEST_F(WindowTest, AltEnterSwitchesFullscreenBackAndForth) {
     ASSERT_FALSE(fullscreen());
     const bool expected[] = {true, false, true};

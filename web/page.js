@@ -94,14 +94,21 @@ function download(name) {
   setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
+// The Polish letters as the game's keyboard types them (src/platform/typed_text.h).
+const PlainLetters = {
+  'ą': 'a', 'ć': 'c', 'ę': 'e', 'ł': 'l', 'ń': 'n', 'ó': 'o', 'ś': 's', 'ź': 'z', 'ż': 'z',
+  'Ą': 'A', 'Ć': 'C', 'Ę': 'E', 'Ł': 'L', 'Ń': 'N', 'Ó': 'O', 'Ś': 'S', 'Ź': 'Z', 'Ż': 'Z',
+};
+
 // A name the game's prompts can type: letters, digits, "_" and "-", up to 10 of them, and
-// the extension in lower case.
+// the extension in lower case; a Polish letter becomes its plain letter (żółw: zolw).
 function gameFileName(uploaded) {
   const match = /^(.*)\.(gra|sav)$/i.exec(uploaded);
   if (!match) {
     return null;
   }
-  const stem = match[1].replace(/[^A-Za-z0-9_-]/g, '').slice(0, LongestStem);
+  const plain = match[1].replace(/[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]/g, (letter) => PlainLetters[letter]);
+  const stem = plain.replace(/[^A-Za-z0-9_-]/g, '').slice(0, LongestStem);
   return stem ? stem + '.' + match[2].toLowerCase() : null;
 }
 

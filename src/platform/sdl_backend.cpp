@@ -8,6 +8,7 @@
 #include "platform/sdl_gamepad.h"
 #include "platform/session.h"
 #include "platform/shown_screen.h"
+#include "platform/typed_text.h"
 #include "platform/x11_window_size.h"
 
 #include <SDL.h>
@@ -648,11 +649,8 @@ class WindowBackend : public Backend {
         if (altHeld_) {
             return;
         }
-        for (const char* c = text; *c != '\0'; ++c) {
-            const auto byte = static_cast<unsigned char>(*c);
-            if (byte >= 32 && byte < 127) {
-                typed.push_back(KeyPress{byte, 0});
-            }
+        for (const std::uint8_t character : typedCharacters(text)) {
+            typed.push_back(KeyPress{character, 0});
         }
     }
 

@@ -8,6 +8,7 @@
 #include "platform/pointer.h"
 #include "platform/session.h"
 #include "platform/shown_screen.h"
+#include "platform/typed_text.h"
 #include "platform/vga256.h"
 
 #include <emscripten.h>
@@ -23,12 +24,12 @@
 
 // Listens to the page's keyboard and to the mouse over the canvas. `names` are the browser's
 // names of the game's keys ("ArrowUp"), separated by spaces; `codes` and `scans` give the
-// character and the scan code of each. Those keys, and printable characters, are taken from
-// the browser; Ctrl, Alt and Meta combinations, every other key (F11, F12) and keys typed
-// into the page's own controls stay the browser's. Input waits in one queue, in the order it
-// came, as groups of InputFields numbers: a key (0, character, scan code) or a mouse event
-// (1, kind, button, x, y, wheel steps) on the 640 x 480 screen, numbered as PointerKind and
-// PointerButton.
+// character and the scan code of each (a Polish letter's is its plain letter). Those keys,
+// and printable characters, are taken from the browser, with AltGr too; Ctrl, Alt and Meta
+// combinations, every other key (F11, F12) and keys typed into the page's own controls stay
+// the browser's. Input waits in one queue, in the order it came, as groups of InputFields
+// numbers: a key (0, character, scan code) or a mouse event (1, kind, button, x, y, wheel
+// steps) on the 640 x 480 screen, numbered as PointerKind and PointerButton.
 EM_JS(void, kajuta_listen, (const char* names, const std::uint8_t* codes,
                             const std::uint8_t* scans), {
     const gameKeys = {};
@@ -46,7 +47,8 @@ EM_JS(void, kajuta_listen, (const char* names, const std::uint8_t* codes,
         }
     };
     const keyOf = function(event) {
-        if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) {
+        const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+        if ((event.ctrlKey || event.altKey) && !altGraph || event.metaKey || event.isComposing) {
             return null;
         }
         if (Object.prototype.hasOwnProperty.call(gameKeys, event.key)) {
@@ -201,6 +203,11 @@ void listen() {
         names += (names.empty() ? "" : " ") + std::string(key.name);
         codes.push_back(key.key.code);
         scans.push_back(key.key.scan);
+    }
+    for (const PlainLetter& polish : PolishLetters) {
+        names += " " + std::string(polish.letter);
+        codes.push_back(static_cast<std::uint8_t>(polish.plain));
+        scans.push_back(0);
     }
     kajuta_listen(names.c_str(), codes.data(), scans.data());
 }

@@ -137,6 +137,38 @@ test('keys reach the game and the browser\'s meaning of them does not fire', asy
   await page.browserContext().close();
 });
 
+test('a Polish letter becomes its plain letter, typed on the page and in an uploaded name', async () => {
+  const page = await h.openPage(browser);
+  await openGame(page);
+  const cases = [['zażółć.gra', 'zazolc.gra'], ['ąęł.gra', 'ael.gra'], ['ŻÓŁW.SAV', 'ZOLW.sav'],
+                 ['Mój zestaw ść.gra', 'Mojzestaws.gra'], ['€.gra', null]];
+  for (const [uploaded, expected] of cases) {
+    const name = await page.evaluate((file) => gameFileName(file), uploaded);
+    check(name === expected, uploaded + ' is kept as ' + name + ', not ' + expected);
+  }
+  await page.keyboard.press('Enter');
+  await sleep(500);
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await sleep(800);
+  // As a Polish keyboard gives them: AltGr with the letter, which some systems report as
+  // Ctrl and Alt held too.
+  await page.evaluate(() => {
+    for (const key of 'żółwĄ') {
+      const altGraph = key !== 'ó';
+      window.dispatchEvent(new KeyboardEvent('keydown', {
+        key, bubbles: true, cancelable: true, ctrlKey: altGraph, altKey: altGraph,
+        modifierAltGraph: altGraph,
+      }));
+    }
+  });
+  const native = new h.NativeGame(nativeBuild);
+  await h.waitForScreen(page, native.run('Enter\n+500 Down Enter\n+800 "zolwA"\n', 500),
+                        'Polish letters typed at Odczytaj', 5000);
+  native.remove();
+  await page.browserContext().close();
+});
+
 test('the mouse in the editor places, paints and picks tiles as in the window', async () => {
   const page = await h.openPage(browser);
   await openGame(page);
