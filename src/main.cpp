@@ -89,6 +89,25 @@ constexpr const char* GamepadHeading =
     "  Each control types one key; with the left trigger held, the second key below it.\n"
     "  The d-pad and the left stick repeat their arrow while held.\n";
 
+// --help as a player reads it: each option's names and the word of its value, without the
+// parser's marks (the defaults of negated flags, the checks on a value).
+class PlainHelp : public CLI::Formatter {
+  public:
+    std::string make_option_name(const CLI::Option* option, bool positional) const override {
+        if (positional) {
+            return CLI::Formatter::make_option_name(option, positional);
+        }
+        std::string names;
+        for (const std::string& name : option->get_snames()) {
+            names += (names.empty() ? "-" : ", -") + name;
+        }
+        for (const std::string& name : option->get_lnames()) {
+            names += (names.empty() ? "--" : ", --") + name;
+        }
+        return names;
+    }
+};
+
 bool loadScript(const std::string& path, kajuta::SessionOptions& session) {
     std::string problem;
     std::optional<std::vector<kajuta::ScriptKey>> keys = kajuta::readKeyScriptFile(path, problem);
@@ -179,35 +198,36 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     Options options;
-    CLI::App app{"Kajuta: walk the cabins, collect the vials, lay the pipe to the exit."};
+    CLI::App app{"Kajuta: walk the cabins, collect the vials, lay the pipe to the exit.", "kajuta"};
+    app.formatter(std::make_shared<PlainHelp>());
     app.set_version_flag("--version", std::string("kajuta ") + KAJUTA_VERSION);
     app.add_option("--data", options.dataDir, "The game directory (holds Rysunki.dat and DANE/)")
-        ->type_name("DIR");
+        ->option_text("DIR");
     app.add_flag("--headless", options.headless, "Run without a window (needs --replay)");
     app.add_option("--replay", options.replayPath, "Feed the keys of this key script")
-        ->type_name("FILE");
+        ->option_text("FILE");
     app.add_option("--record", options.recordPath, "Write every key to this key script")
-        ->type_name("FILE");
+        ->option_text("FILE");
     app.add_option("--speed", options.speed, "Real time per virtual time (default 1)")
-        ->type_name("X")
+        ->option_text("X")
         ->check(CLI::PositiveNumber);
     app.add_flag("--fullscreen,!--windowed", options.fullscreen,
                  "Start in fullscreen, or in a window (Alt+Enter switches)");
     app.add_option("--scale", options.scale,
                    "Window scale of 640 x 480 (default: the largest that fits)")
-        ->type_name("N")
+        ->option_text("N")
         ->check(CLI::Range(1, 16));
     app.add_option("--screenshot", options.screenshotPath,
                    "Write the screen as a PNG when the run ends")
-        ->type_name("FILE.png");
+        ->option_text("FILE.png");
     app.add_option(
            "--linger", options.lingerMs,
            "Headless: virtual ms the run goes on after the last scripted key (default 2000)")
-        ->type_name("MS");
+        ->option_text("MS");
     app.add_flag("!--no-gamepad", options.gamepad, "Take no keys from a gamepad");
     app.add_option("--lang", options.language,
                    "The language of the texts: pl (Polish, the default) or en (English)")
-        ->type_name("pl|en")
+        ->option_text("pl|en")
         ->check(CLI::IsMember({"pl", "en"}));
     app.add_flag("--write-settings", options.writeSettings,
                  "Write the settings file with the values in use (never over an existing one)");

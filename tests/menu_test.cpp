@@ -3,6 +3,8 @@
 
 #include "test_support.h"
 
+#include <sstream>
+
 namespace kajuta::test {
 namespace {
 
@@ -142,6 +144,35 @@ TEST(MenuProgramTest, CommandLineIsRefusedWithExitCodeTwo) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.said), std::string::npos) << c.arguments << "\n" << run.output;
     }
+}
+
+// --help lists each option by its names and the word of its value, as a player types them:
+// no marks of the parser (a negated flag's {false}, a check's :INT in [1 - 16]).
+TEST(MenuProgramTest, HelpListsTheOptionsAsTheyAreTyped) {
+    GameDir game;
+    const RunResult run = runProgram(game.path(), "", "--help");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string options = run.output.substr(0, run.output.find("\nKeys\n"));
+    EXPECT_NE(options.find("Usage: kajuta [OPTIONS]\n"), std::string::npos) << options;
+    const char* columns[] = {
+        "-h, --help",    "--version",
+        "--data DIR",    "--headless",
+        "--replay FILE", "--record FILE",
+        "--speed X",     "--fullscreen, --windowed",
+        "--scale N",     "--screenshot FILE.png",
+        "--linger MS",   "--no-gamepad",
+        "--lang pl|en",  "--write-settings",
+    };
+    std::istringstream lines(options);
+    std::vector<std::string> shown;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("  -")) {
+            const std::size_t description = line.find("  ", 2);
+            shown.push_back(
+                line.substr(2, description == std::string::npos ? line.npos : description - 2));
+        }
+    }
+    EXPECT_EQ(shown, std::vector<std::string>(std::begin(columns), std::end(columns))) << options;
 }
 
 } // namespace
