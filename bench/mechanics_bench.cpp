@@ -2,6 +2,7 @@
 // explosives, a tick with ten shots in flight.
 #include "files/pictures.h"
 #include "game/screen_view.h"
+#include "game/session_input.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
 #include "platform/session.h"
@@ -12,6 +13,9 @@
 
 namespace kajuta {
 namespace {
+
+// Play waits on the session's clock, as in the game.
+SessionPlayInput sessionInput;
 
 // make bench runs in the game directory, where the picture bank is.
 void startScreen() {
@@ -31,6 +35,7 @@ void BM_AttractorScanOpenBoard(benchmark::State& state) {
     startScreen();
     PlayState play;
     play.view = &screenPlayView();
+    play.input = &sessionInput;
     play.playerX = 11;
     play.playerY = 7;
     for (auto _ : state) {
@@ -50,6 +55,7 @@ void BM_ChainThroughAFullField(benchmark::State& state) {
         state.PauseTiming();
         PlayState play;
         play.view = &screenPlayView();
+        play.input = &sessionInput;
         play.playGrid.cells.bytes.fill(Explosive);
         play.playerX = 1;
         play.playerY = 1;
@@ -71,6 +77,7 @@ void BM_TickWithTenShots(benchmark::State& state) {
     startScreen();
     PlayState play;
     play.view = &screenPlayView();
+    play.input = &sessionInput;
     play.playerX = 11;
     play.playerY = 7;
     for (auto _ : state) {

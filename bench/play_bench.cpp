@@ -3,6 +3,7 @@
 // every key.
 #include "files/pictures.h"
 #include "game/screen_view.h"
+#include "game/session_input.h"
 #include "model/cabin_text.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
@@ -16,6 +17,9 @@
 
 namespace kajuta {
 namespace {
+
+// Play waits on the session's clock, as in the game.
+SessionPlayInput sessionInput;
 
 // The player stands in the middle with clear lines to attractors that do not pull it; the
 // explosives on the left go off in a chain when the first shot reaches them.
@@ -60,7 +64,7 @@ void BM_PlayPassesOnABusyCabin(benchmark::State& state) {
     std::int64_t passes = 0;
     std::int64_t blastsSeen = 0;
     for (auto _ : state) {
-        PlayState play = setUpPlay(cabin, true, screenPlayView());
+        PlayState play = setUpPlay(cabin, true, screenPlayView(), sessionInput);
         for (int pass = 0; pass < PassesPerPlay; ++pass) {
             std::optional<KeyPress> key;
             if (pass % PassesPerKey == 0) {
@@ -88,7 +92,7 @@ void BM_PlayPassesOnAQuietCabin(benchmark::State& state) {
     setCell(11, 7, Start, cabin);
     std::int64_t passes = 0;
     for (auto _ : state) {
-        PlayState play = setUpPlay(cabin, true, screenPlayView());
+        PlayState play = setUpPlay(cabin, true, screenPlayView(), sessionInput);
         for (int pass = 0; pass < PassesPerPlay; ++pass) {
             std::optional<KeyPress> key;
             if (pass % PassesPerKey == 0) {

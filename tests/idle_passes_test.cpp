@@ -3,7 +3,6 @@
 #include "play_fixture.h"
 
 #include "kajuta_tool_common.h"
-#include "platform/clock.h"
 #include "solver/solver.h"
 
 #include <vector>
@@ -22,7 +21,7 @@ struct PassSnapshot {
     bool operator==(const PassSnapshot&) const = default;
 };
 
-PassSnapshot snapshot(const PlayState& state, std::uint64_t clockStart) {
+PassSnapshot snapshot(const PlayState& state, const OwnClockInput& input) {
     PassSnapshot s{state.passCounter,
                    state.tickArmed,
                    state.playGrid.cells,
@@ -30,7 +29,7 @@ PassSnapshot snapshot(const PlayState& state, std::uint64_t clockStart) {
                    state.playerY,
                    state.pendingBlasts,
                    {},
-                   clockMicros() - clockStart};
+                   input.micros()};
     for (const ShotSlot& slot : state.shotSlots) {
         if (slot.active) {
             s.shots.emplace_back(slot.x, slot.y);
@@ -54,17 +53,17 @@ TEST(IdlePassesTest, SkippingGivesTheSamePassesAsRunningThemAll) {
     QuietPlayView view;
     const Cabin cabin = cabinFromRows(BusyCabin);
 
-    PlayState every = setUpPlay(cabin, false, view);
-    std::uint64_t clockStart = clockMicros();
+    OwnClockInput everyClock;
+    PlayState every = setUpPlay(cabin, false, view, everyClock);
     press(every, "d Down Up d");
     std::vector<PassSnapshot> expected;
     for (int pass = 0; pass < Passes; ++pass) {
         runPass(every, std::nullopt);
-        expected.push_back(snapshot(every, clockStart));
+        expected.push_back(snapshot(every, everyClock));
     }
 
-    PlayState skipping = setUpPlay(cabin, false, view);
-    clockStart = clockMicros();
+    OwnClockInput skippingClock;
+    PlayState skipping = setUpPlay(cabin, false, view, skippingClock);
     press(skipping, "d Down Up d");
     int run = 0;
     int skippedInAll = 0;
@@ -76,7 +75,7 @@ TEST(IdlePassesTest, SkippingGivesTheSamePassesAsRunningThemAll) {
             break;
         }
         runPass(skipping, std::nullopt);
-        ASSERT_EQ(snapshot(skipping, clockStart), expected[static_cast<std::size_t>(run)])
+        ASSERT_EQ(snapshot(skipping, skippingClock), expected[static_cast<std::size_t>(run)])
             << "pass " << run;
         ++run;
     }
@@ -88,7 +87,8 @@ TEST(IdlePassesTest, SkippingGivesTheSamePassesAsRunningThemAll) {
 TEST(IdlePassesTest, NothingIsSkippedAfterAPassThatChangedSomething) {
     resetPlatform();
     QuietPlayView view;
-    PlayState state = setUpPlay(cabinFromRows({"@..T"}), false, view);
+    OwnClockInput input;
+    PlayState state = setUpPlay(cabinFromRows({"@..T"}), false, view, input);
     EXPECT_EQ(skipIdlePasses(state), 0) << "no pass yet";
     press(state, "Right");
     EXPECT_EQ(skipIdlePasses(state), 0) << "a pass with a key";

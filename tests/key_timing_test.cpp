@@ -89,7 +89,8 @@ TEST_F(ShotStepTimingTest, BackspaceDuringAShotStepIsReadInThatPass) {
     loadPictureBank(BuiltPictureBank);
     const std::uint64_t start = clockMicros();
     setScriptedKeys({{start, keys("d").front()}, {start + 10000, keys("Backspace").front()}});
-    EXPECT_EQ(playCabin(cabinFromRows({"@...."}), false, screenPlayView()), PlayResult::GaveUp);
+    EXPECT_EQ(playCabin(cabinFromRows({"@...."}), false, screenPlayView(), sessionInput()),
+              PlayResult::GaveUp);
     EXPECT_EQ(clockMicros() - start, 16 * PassStepMicros + 20000 + wipe);
 }
 

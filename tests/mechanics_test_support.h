@@ -96,6 +96,7 @@ inline CabinGrid gridFromRows(const std::vector<std::string>& rows) {
 inline PlayState startPlay(const std::vector<std::string>& rows) {
     PlayState state;
     state.view = &screenPlayView();
+    state.input = &sessionInput();
     state.playGrid.cells = gridFromRows(rows);
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {

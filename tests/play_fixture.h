@@ -53,6 +53,7 @@ inline std::vector<std::string> playRows(const PlayState& state) {
 inline PlayState playStateOn(const Cabin& grid) {
     PlayState state;
     state.view = &screenPlayView();
+    state.input = &sessionInput();
     state.playGrid = grid;
     return state;
 }

@@ -14,7 +14,7 @@ TEST_F(PlayLoopTest, PlayerStartsOnTheLastStartCellAndEveryStartCellIsEmptied) {
         ".......@",
         "..@.....",
     });
-    PlayState state = setUpPlay(cabin, false, screenPlayView());
+    PlayState state = setUpPlay(cabin, false, screenPlayView(), sessionInput());
     EXPECT_EQ(state.playerX, 8);
     EXPECT_EQ(state.playerY, 3);
     for (const std::string& row : playRows(state)) {
@@ -34,7 +34,7 @@ TEST_F(PlayLoopTest, SetUpCountsTheVialsAndFindsTheLastSourceAndExit) {
         "..o..S..",
         "o..E....",
     });
-    PlayState state = setUpPlay(cabin, false, screenPlayView());
+    PlayState state = setUpPlay(cabin, false, screenPlayView(), sessionInput());
     EXPECT_EQ(globals.VialsInCabin, 3);
     EXPECT_EQ(globals.VialsCollected, 0);
     EXPECT_EQ(state.sourceX, 6);
@@ -49,7 +49,8 @@ TEST_F(PlayLoopTest, SetUpCountsTheVialsAndFindsTheLastSourceAndExit) {
 TEST_F(PlayLoopTest, ExitStaysClosedUntilTheFirstKeyAndAnyKeyOpensIt) {
     for (const char* key : {"x", "A", "D", "W", "S", "F1", "F8", "Home", "Space"}) {
         clearScreen();
-        PlayState state = setUpPlay(cabinFromRows({"@....SE"}), false, screenPlayView());
+        PlayState state =
+            setUpPlay(cabinFromRows({"@....SE"}), false, screenPlayView(), sessionInput());
         idle(state, 40);
         EXPECT_TRUE(cellShows(7, 1, Picture::ExitClosed)) << key;
         if (std::string(key) == "F1") {
@@ -65,7 +66,7 @@ TEST_F(PlayLoopTest, ExitStaysClosedUntilTheFirstKeyAndAnyKeyOpensIt) {
 }
 
 TEST_F(PlayLoopTest, EveryPassAdvancesTheClockByOnePassStep) {
-    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView());
+    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView(), sessionInput());
     const std::uint64_t before = clockMicros();
     idle(state, 3);
     press(state, "Right x");
@@ -92,7 +93,8 @@ TEST_F(PlayLoopTest, ResultsOfEscBackspaceAndSolving) {
         openGraphics();
         globals.Lives = 3;
         typeKeys(keys(c.keys));
-        EXPECT_EQ(playCabin(cabinFromRows({c.rows}), true, screenPlayView()), c.result)
+        EXPECT_EQ(playCabin(cabinFromRows({c.rows}), true, screenPlayView(), sessionInput()),
+                  c.result)
             << c.rows << " " << c.keys;
         EXPECT_EQ(globals.Lives, 3 - c.livesLost) << c.keys;
         EXPECT_FALSE(keyPressed()) << c.keys << ": play ends at the key that ends it";
@@ -102,8 +104,9 @@ TEST_F(PlayLoopTest, ResultsOfEscBackspaceAndSolving) {
 TEST_F(PlayLoopTest, BackspaceWipesTheBoardAndKeepsLivesAtZero) {
     globals.Lives = 0;
     typeKeys(keys("Backspace"));
-    EXPECT_EQ(playCabin(cabinFromRows({"@#o#", "XXXX", "TTT"}), false, screenPlayView()),
-              PlayResult::GaveUp);
+    EXPECT_EQ(
+        playCabin(cabinFromRows({"@#o#", "XXXX", "TTT"}), false, screenPlayView(), sessionInput()),
+        PlayResult::GaveUp);
     EXPECT_EQ(globals.Lives, 0);
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {
@@ -114,7 +117,8 @@ TEST_F(PlayLoopTest, BackspaceWipesTheBoardAndKeepsLivesAtZero) {
 
 TEST_F(PlayLoopTest, StandingOnAClosedExitGoesOnUntilTheConditionsHold) {
     // Held on the exit by the attractor, the player collects the last vial below it.
-    PlayState state = setUpPlay(cabinFromRows({"<ES", ".o@"}), false, screenPlayView());
+    PlayState state =
+        setUpPlay(cabinFromRows({"<ES", ".o@"}), false, screenPlayView(), sessionInput());
     press(state, "Up Left");
     EXPECT_EQ(state.playerX, 2);
     EXPECT_TRUE(state.onExit);
@@ -130,7 +134,7 @@ TEST_F(PlayLoopTest, StandingOnAClosedExitGoesOnUntilTheConditionsHold) {
     EXPECT_TRUE(state.done);
     EXPECT_EQ(playResult(state), PlayResult::Solved);
 
-    PlayState waiting = setUpPlay(cabinFromRows({"@E.S"}), false, screenPlayView());
+    PlayState waiting = setUpPlay(cabinFromRows({"@E.S"}), false, screenPlayView(), sessionInput());
     press(waiting, "Right x x");
     EXPECT_TRUE(waiting.onExit);
     EXPECT_FALSE(waiting.connected);
@@ -139,7 +143,8 @@ TEST_F(PlayLoopTest, StandingOnAClosedExitGoesOnUntilTheConditionsHold) {
 
 TEST_F(PlayLoopTest, SolvedAtTheEndOfTheFirstPassWithAKeyAfterWhichAllHold) {
     // Vial collected while standing next to the exit, the pipe already complete.
-    PlayState state = setUpPlay(cabinFromRows({"SE", "o@"}), false, screenPlayView());
+    PlayState state =
+        setUpPlay(cabinFromRows({"SE", "o@"}), false, screenPlayView(), sessionInput());
     press(state, "Left");
     EXPECT_FALSE(state.done);
     EXPECT_TRUE(cellShows(2, 1, Picture::ExitOpen));
@@ -151,7 +156,7 @@ TEST_F(PlayLoopTest, SolvedAtTheEndOfTheFirstPassWithAKeyAfterWhichAllHold) {
 // The tick of shots and blasts comes in passes 16, 48, 80, ...: a shot fired in pass 1 shows
 // its dot one cell on at pass 16 and moves again at pass 48.
 TEST_F(PlayLoopTest, ShotTickComesAtPassSixteenAndThenEveryThirtyTwoPasses) {
-    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView());
+    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView(), sessionInput());
     auto dotAt = [](int x) { return getPixel(20 * x + 170, 20 * 1 + 10) == 15; };
     press(state, "d");
     idle(state, 14);
@@ -169,7 +174,7 @@ TEST_F(PlayLoopTest, ShotTickComesAtPassSixteenAndThenEveryThirtyTwoPasses) {
 }
 
 TEST_F(PlayLoopTest, TickKeepsItsRhythmWhenThePassCounterWraps) {
-    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView());
+    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView(), sessionInput());
     state.passCounter = 65535 - 10; // bit 16 set, the tick of this stretch already passed
     state.tickArmed = false;
     press(state, "d");
@@ -189,14 +194,16 @@ TEST_F(PlayLoopTest, KeysActByTheKeyTable) {
         int shotDx, shotDy;
     } shots[] = {{"d", 1, 0}, {"a", -1, 0}, {"w", 0, -1}, {"s", 0, 1}};
     for (const auto& shot : shots) {
-        PlayState state = setUpPlay(cabinFromRows({"", "", ".@"}), false, screenPlayView());
+        PlayState state =
+            setUpPlay(cabinFromRows({"", "", ".@"}), false, screenPlayView(), sessionInput());
         press(state, shot.keys);
         EXPECT_TRUE(state.shotSlots[0].active) << shot.keys;
         EXPECT_EQ(state.shotSlots[0].dx, shot.shotDx) << shot.keys;
         EXPECT_EQ(state.shotSlots[0].dy, shot.shotDy) << shot.keys;
         EXPECT_FALSE(state.shotSlots[1].active);
     }
-    PlayState state = setUpPlay(cabinFromRows({"", "", ".@"}), false, screenPlayView());
+    PlayState state =
+        setUpPlay(cabinFromRows({"", "", ".@"}), false, screenPlayView(), sessionInput());
     typeKeys(keys("Enter")); // closes the key help that F1 opens
     press(state, "A D W S F1 F2 F3 F4 F5 F6 F7 F8 F10 Tab Enter code:200");
     for (const ShotSlot& slot : state.shotSlots) {
@@ -210,11 +217,11 @@ TEST_F(PlayLoopTest, KeysActByTheKeyTable) {
 
 TEST_F(PlayLoopTest, CabinWithoutStartCannotBeEntered) {
     typeKeys(keys("Right"));
-    EXPECT_EQ(playCabin(cabinFromRows({"..SE", "o"}), true, screenPlayView()),
+    EXPECT_EQ(playCabin(cabinFromRows({"..SE", "o"}), true, screenPlayView(), sessionInput()),
               PlayResult::LeftUnsolved);
     EXPECT_TRUE(keyPressed()) << "no key is read";
     EXPECT_TRUE(cellShows(3, 1, Source)) << "the cabin is drawn";
-    PlayState state = setUpPlay(cabinFromRows({"..SE"}), false, screenPlayView());
+    PlayState state = setUpPlay(cabinFromRows({"..SE"}), false, screenPlayView(), sessionInput());
     EXPECT_TRUE(state.done);
     const std::uint64_t before = clockMicros();
     press(state, "Right");
@@ -223,14 +230,15 @@ TEST_F(PlayLoopTest, CabinWithoutStartCannotBeEntered) {
 
 TEST_F(PlayLoopTest, CabinWithoutSourceOrExitIsNeverSolved) {
     // No Source: never connected, the exit never opens.
-    PlayState noSource = setUpPlay(cabinFromRows({"@.E-"}), false, screenPlayView());
+    PlayState noSource =
+        setUpPlay(cabinFromRows({"@.E-"}), false, screenPlayView(), sessionInput());
     press(noSource, "x Right Right");
     EXPECT_FALSE(noSource.connected);
     EXPECT_FALSE(noSource.done);
     EXPECT_TRUE(noSource.onExit);
     // No Exit: vials all collected, but nothing drawn for an exit and never solved.
     clearScreen();
-    PlayState noExit = setUpPlay(cabinFromRows({"@oS"}), false, screenPlayView());
+    PlayState noExit = setUpPlay(cabinFromRows({"@oS"}), false, screenPlayView(), sessionInput());
     press(noExit, "x Right");
     EXPECT_TRUE(noExit.allVials);
     EXPECT_FALSE(noExit.onExit);

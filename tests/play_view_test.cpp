@@ -4,6 +4,7 @@
 
 #include "game/screen_view.h"
 #include "model/picture_numbers.h"
+#include "platform/clock.h"
 #include "play/play_view.h"
 #include "solver/solver.h"
 
@@ -43,14 +44,16 @@ using Calls = std::vector<std::string>;
 TEST(PlayViewTest, SetUpShowsTheCabinThenTheFigureThenTheVials) {
     resetPlatform();
     RecordingView view;
-    setUpPlay(cabinFromRows({".o", ".@o"}), false, view);
+    OwnClockInput input;
+    setUpPlay(cabinFromRows({".o", ".@o"}), false, view, input);
     EXPECT_EQ(view.calls, (Calls{"cabin", "cell 2,2 15 xor", "vials 0 of 2"}));
 }
 
 TEST(PlayViewTest, StepsPushesAndVialsAreReportedInTheOrderTheGameDrawsThem) {
     resetPlatform();
     RecordingView view;
-    PlayState state = setUpPlay(cabinFromRows({"@-.", ".o"}), false, view);
+    OwnClockInput input;
+    PlayState state = setUpPlay(cabinFromRows({"@-.", ".o"}), false, view, input);
     view.calls.clear();
     press(state, "Right");
     const std::string pipe = std::to_string(PipeH);
@@ -65,7 +68,8 @@ TEST(PlayViewTest, StepsPushesAndVialsAreReportedInTheOrderTheGameDrawsThem) {
 TEST(PlayViewTest, GivingUpSavingAndHelpGoToTheView) {
     resetPlatform();
     RecordingView view;
-    PlayState state = setUpPlay(cabinFromRows({"@"}), false, view);
+    OwnClockInput input;
+    PlayState state = setUpPlay(cabinFromRows({"@"}), false, view, input);
     view.calls.clear();
     press(state, "F9 F1 Backspace");
     EXPECT_EQ(view.calls, (Calls{"save", "help", "wipe"}));
@@ -81,6 +85,7 @@ TEST(PlayViewTest, SolverNeedsNeitherTheScreenNorThePicturesAndLeavesTheGlobals)
     globals.VialsCollected = 7;
     globals.VialsInCabin = 9;
     ASSERT_FALSE(graphicsOpen());
+    const std::uint64_t clockBefore = clockMicros();
     const SolveResult result = solveCabin(cabinFromRows({"@o.", "S-E"}), SolveLimits{});
     Pictures = savedPictures;
     ASSERT_EQ(result.outcome, SolveOutcome::Solved);
@@ -90,6 +95,7 @@ TEST(PlayViewTest, SolverNeedsNeitherTheScreenNorThePicturesAndLeavesTheGlobals)
     }
     EXPECT_EQ(words, "Right Right Down ");
     EXPECT_FALSE(graphicsOpen());
+    EXPECT_EQ(clockMicros(), clockBefore) << "the search keeps a clock of its own";
     EXPECT_EQ(globals.VialsCollected, 7);
     EXPECT_EQ(globals.VialsInCabin, 9);
 }

@@ -37,7 +37,8 @@ class SavingTest : public GameFilesTest {
 };
 
 TEST_F(SavingTest, F9WithANewNameWritesTheGameAndPlayGoesOn) {
-    PlayState state = setUpPlay(cabinFromRows({"@.o", "SE"}), false, screenPlayView());
+    PlayState state =
+        setUpPlay(cabinFromRows({"@.o", "SE"}), false, screenPlayView(), sessionInput());
     press(state, "Right");
     const std::vector<std::string> before = playRows(state);
     typeKeys(keys("\"gra1\" Enter"));
@@ -61,7 +62,7 @@ TEST_F(SavingTest, F9WithANewNameWritesTheGameAndPlayGoesOn) {
 
 TEST_F(SavingTest, ExistingNameIsReplacedOnlyWhenTheAnswerIsT) {
     writeText("DANE/stary.sav", "old contents");
-    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView());
+    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView(), sessionInput());
     for (const char* answer : {"N", "n"}) {
         typeKeys(keys(std::string("\"stary\" Enter ") + answer));
         press(state, "F9");
@@ -79,7 +80,7 @@ TEST_F(SavingTest, ExistingNameIsReplacedOnlyWhenTheAnswerIsT) {
 // Every move, push, vial and blast so far is in the saved grid.
 TEST_F(SavingTest, SavedGridHoldsEverythingDoneSoFar) {
     PlayState state = setUpPlay(cabinFromRows({"@-..o", "..o", "", "X", "", "", "S..E"}), false,
-                                screenPlayView());
+                                screenPlayView(), sessionInput());
     press(state, "Right Right Down Down Right Left Left Left s");
     idle(state, 200);
     const std::vector<std::string> before = playRows(state);
@@ -96,8 +97,8 @@ TEST_F(SavingTest, SavedGridHoldsEverythingDoneSoFar) {
 
 TEST_F(SavingTest, TileUnderThePlayerComesBackAfterTheSave) {
     for (char tile : std::string("TES.")) {
-        PlayState state =
-            setUpPlay(cabinFromRows({std::string("@") + tile + "T"}), false, screenPlayView());
+        PlayState state = setUpPlay(cabinFromRows({std::string("@") + tile + "T"}), false,
+                                    screenPlayView(), sessionInput());
         press(state, "Right");
         const std::string name = std::string("na") + (tile == '.' ? 'p' : tile);
         typeKeys(keys("\"" + name + "\" Enter"));
@@ -108,7 +109,7 @@ TEST_F(SavingTest, TileUnderThePlayerComesBackAfterTheSave) {
 }
 
 TEST_F(SavingTest, NameThatCannotBeUsedIsReportedAndNothingIsWritten) {
-    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView());
+    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView(), sessionInput());
     typeKeys(keys("\"a/b\" Enter z"));
     press(state, "F9");
     EXPECT_FALSE(keyPressed()) << "the message box took its key";

@@ -267,7 +267,9 @@ TEST_F(PlayKeysTest, MovedKeysActInPlayAndTheirOldKeysDoNothing) {
         openGraphics();
         setPlayKeyBindings(withKeys(c.moved).playKeys);
         typeKeys(keys(c.typed));
-        EXPECT_EQ(playCabin(cabinFromRows({"@ES"}), false, screenPlayView()), c.result) << c.typed;
+        EXPECT_EQ(playCabin(cabinFromRows({"@ES"}), false, screenPlayView(), sessionInput()),
+                  c.result)
+            << c.typed;
     }
 }
 

@@ -3,6 +3,7 @@
 // program headless from a key script.
 
 #include "files/pictures.h"
+#include "game/session_input.h"
 #include "model/globals.h"
 #include "platform/failure.h"
 #include "platform/graphics.h"
@@ -13,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,13 @@ namespace fs = std::filesystem;
 // The keys a script types first to get from the program's start to the main menu.
 // Every end-to-end script that means to work in the menu begins with them.
 inline const std::string ToMenu = "Enter\n";
+
+// The session's clock and keyboard as play's input: for the tests that play through the
+// session's key script and clock.
+inline PlayInput& sessionInput() {
+    static SessionPlayInput input;
+    return input;
+}
 
 // The picture bank of the built game directory.
 inline const std::string BuiltPictureBank = std::string(KAJUTA_GAME_DIR) + "/Rysunki.dat";
@@ -143,11 +151,10 @@ inline RunResult runProgram(const fs::path& gameDir, const std::string& script,
     writeText(scriptFile, script);
     const fs::path outputFile = gameDir / "test-output.txt";
     // The settings file is looked for inside the game directory, never in the user's own.
-    const std::string command = std::string("cd '") + gameDir.string() +
-                                "' && XDG_CONFIG_HOME='" + (gameDir / "config").string() + "' '" +
-                                KAJUTA_BINARY + "' --data . --headless --replay '" +
-                                scriptFile.string() + "' " + extraArguments + " > '" +
-                                outputFile.string() + "' 2>&1";
+    const std::string command = std::string("cd '") + gameDir.string() + "' && XDG_CONFIG_HOME='" +
+                                (gameDir / "config").string() + "' '" + KAJUTA_BINARY +
+                                "' --data . --headless --replay '" + scriptFile.string() + "' " +
+                                extraArguments + " > '" + outputFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     RunResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -6,6 +6,7 @@
 #include "files/pictures.h"
 #include "game/screen_layout.h"
 #include "game/screen_view.h"
+#include "game/session_input.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
 #include "platform/session.h"
@@ -51,7 +52,8 @@ ScreenImage setUpScreen(const CabinGrid& grid) {
     drawFrameAndClearedBoard();
     Cabin cabin;
     cabin.cells = grid;
-    setUpPlay(cabin, false, screenPlayView());
+    SessionPlayInput input;
+    setUpPlay(cabin, false, screenPlayView(), input);
     return currentScreenImage();
 }
 
@@ -61,7 +63,8 @@ ScreenImage movedOnScreen(const CabinGrid& grid, int number) {
     globals.CabinNumber = static_cast<std::int16_t>(number);
     Cabin cabin;
     cabin.cells = grid;
-    PlayState play = setUpPlay(cabin, true, screenPlayView());
+    SessionPlayInput input;
+    PlayState play = setUpPlay(cabin, true, screenPlayView(), input);
     for (int pass = 0; pass < IdlePassesAfterSetUp && !play.done; ++pass) {
         runPass(play, std::nullopt);
     }

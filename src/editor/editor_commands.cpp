@@ -10,6 +10,7 @@
 #include "files/pictures.h"
 #include "game/screen_layout.h"
 #include "game/screen_view.h"
+#include "game/session_input.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
 #include "platform/translation.h"
@@ -180,7 +181,8 @@ void editorSaveLocked(EditorState&) {
 void editorTestPlay(EditorState& editor) {
     globals.NextBonusCabin = 1;
     spiralWipe();
-    playCabin(*editor.editCabin, false, screenPlayView());
+    SessionPlayInput input;
+    playCabin(*editor.editCabin, false, screenPlayView(), input);
     setWholeScreenViewport();
     setTextStyle(1, 0, 3);
     setTextAlign(HorizontalAlign::Left, VerticalAlign::Top);

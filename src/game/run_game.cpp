@@ -2,6 +2,7 @@
 
 #include "game/screen_layout.h"
 #include "game/screen_view.h"
+#include "game/session_input.h"
 #include "model/globals.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -52,8 +53,9 @@ void moveToNextCabin() {
 } // namespace
 
 void runGame() {
+    SessionPlayInput input;
     while (globals.CurrentCabin != nullptr) {
-        std::uint8_t result = playCabin(*globals.CurrentCabin, true, screenPlayView());
+        std::uint8_t result = playCabin(*globals.CurrentCabin, true, screenPlayView(), input);
         if (globals.Lives == 0) {
             result = PlayResult::LeftUnsolved;
         }

@@ -2,13 +2,12 @@
 
 #include "model/cabin.h"
 #include "model/picture_numbers.h"
-#include "platform/clock.h"
 
 namespace kajuta {
 
 namespace {
 
-constexpr unsigned PullStepMs = 100;
+constexpr std::uint64_t PullStepMicros = 100000;
 constexpr int LongestScan = BoardColumns;
 
 // One direction of the scan: the attractor that pulls along it, the step of one cell,
@@ -51,7 +50,7 @@ void takeFigureOff(const PlayState& state) {
 void pull(PlayState& state, const ScanLine& line, int distance) {
     holdPlayer(state);
     for (int step = 1; step < distance; ++step) {
-        delayMs(PullStepMs);
+        state.input->wait(PullStepMicros);
         takeFigureOff(state);
         state.playerX = static_cast<std::uint8_t>(state.playerX + line.stepX);
         state.playerY = static_cast<std::uint8_t>(state.playerY + line.stepY);

@@ -2,7 +2,7 @@
 
 #include "model/globals.h"
 #include "model/picture_numbers.h"
-#include "platform/clock.h"
+#include "platform/clock.h" // PassStepMicros
 #include "platform/play_keys.h"
 #include "play/attractors.h"
 #include "play/moves.h"
@@ -203,11 +203,12 @@ void handleKey(PlayState& state, const KeyPress& key) {
 
 } // namespace
 
-PlayState setUpPlay(const Cabin& cabin, bool updateStatus, PlayView& view) {
+PlayState setUpPlay(const Cabin& cabin, bool updateStatus, PlayView& view, PlayInput& input) {
     PlayState state;
     state.playGrid.cells = cabin.cells;
     state.updateStatus = updateStatus;
     state.view = &view;
+    state.input = &input;
     state.vialsInCabin = countVials(state.playGrid);
     state.attractorsOnBoard =
         std::any_of(state.playGrid.cells.bytes.begin(), state.playGrid.cells.bytes.end(),
@@ -251,7 +252,7 @@ void endPass(PlayState& state, const std::optional<KeyPress>& key) {
         state.passChangedNothing = false;
     }
     exitTest(state);
-    advanceClock(PassStepMicros);
+    state.input->wait(PassStepMicros);
 }
 
 int skipIdlePasses(PlayState& state) {
@@ -270,7 +271,7 @@ int skipIdlePasses(PlayState& state) {
         }
         ++skipped;
     }
-    advanceClock(static_cast<std::uint64_t>(skipped) * PassStepMicros);
+    state.input->wait(static_cast<std::uint64_t>(skipped) * PassStepMicros);
     return skipped;
 }
 
@@ -289,21 +290,17 @@ std::uint8_t playResult(const PlayState& state) {
     return PlayResult::LeftUnsolved;
 }
 
-std::uint8_t playCabin(const Cabin& cabin, bool updateStatus, PlayView& view) {
-    PlayState state = setUpPlay(cabin, updateStatus, view);
+std::uint8_t playCabin(const Cabin& cabin, bool updateStatus, PlayView& view, PlayInput& input) {
+    PlayState state = setUpPlay(cabin, updateStatus, view, input);
     UndoHistory history;
     if (view.undoAllowed()) {
         state.undo = &history;
     }
     while (!state.done) {
         beginPass(state);
-        // The keyboard is polled after the phases, so a key typed during a pull or a shot
+        // The input is asked for a key after the phases, so a key typed during a pull or a shot
         // step of this pass is already waiting.
-        std::optional<KeyPress> key;
-        if (keyPressed()) {
-            key = playKeyFor(readKeyPress());
-        }
-        endPass(state, key);
+        endPass(state, input.typedKey());
     }
     view.playEnded(state);
     return playResult(state);

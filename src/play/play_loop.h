@@ -5,6 +5,7 @@
 // runPass directly, so that every rule of play lives in one place.
 
 #include "model/cabin.h"
+#include "play/play_input.h"
 #include "play/play_state.h"
 #include "play/play_view.h"
 
@@ -14,12 +15,13 @@ namespace kajuta {
 
 // Copies the cabin into PlayGrid, finds the player, the Source, the Exit and the teleports,
 // draws the cabin and the player, and (with updateStatus) reports the status values. Play
-// reports to `view` until it ends; the view outlives the returned state's use.
-PlayState setUpPlay(const Cabin& cabin, bool updateStatus, PlayView& view);
+// reports to `view` and waits and reads keys through `input` until it ends; both outlive the
+// returned state's use.
+PlayState setUpPlay(const Cabin& cabin, bool updateStatus, PlayView& view, PlayInput& input);
 // One pass of the play loop in two halves around the key step. beginPass runs the counter,
 // the attractor scan, the teleport check and the shot tick (the pull and the shot steps
-// advance the clock); endPass acts on at most one key, runs the exit test and then advances
-// the clock by PassStepMicros. The loop polls the keyboard between the two, so that a key
+// wait on the input's clock); endPass acts on at most one key, runs the exit test and then
+// waits PassStepMicros. The loop asks the input for a key between the two, so that a key
 // typed during a wait of the pass is read in that pass.
 void beginPass(PlayState& state);
 void endPass(PlayState& state, const std::optional<KeyPress>& key);
@@ -34,6 +36,6 @@ void runPass(PlayState& state, const std::optional<KeyPress>& key);
 // The result of a finished play: 2 when the player gave up, 5 when solved, 1 otherwise.
 std::uint8_t playResult(const PlayState& state);
 // Plays the cabin from its set-up to its result (PlayResult).
-std::uint8_t playCabin(const Cabin& cabin, bool updateStatus, PlayView& view);
+std::uint8_t playCabin(const Cabin& cabin, bool updateStatus, PlayView& view, PlayInput& input);
 
 } // namespace kajuta

@@ -4,6 +4,7 @@
 
 #include "model/cabin.h"
 #include "platform/keyboard.h"
+#include "play/play_input.h"
 #include "play/play_view.h"
 
 #include <array>
@@ -77,6 +78,8 @@ struct PlayState {
     bool passChangedNothing = false;
     // Where play reports what it shows; never null while a cabin is played.
     PlayView* view = nullptr;
+    // Where play's waits go and its keys come from; never null while a cabin is played.
+    PlayInput* input = nullptr;
     // The states the undo key can go back to; null where the keys cannot be taken back.
     UndoHistory* undo = nullptr;
 };

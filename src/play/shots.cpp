@@ -1,7 +1,6 @@
 #include "play/shots.h"
 
 #include "model/picture_numbers.h"
-#include "platform/clock.h"
 
 #include <array>
 
@@ -9,7 +8,7 @@ namespace kajuta {
 
 namespace {
 
-constexpr unsigned ShotStepMs = 20;
+constexpr std::uint64_t ShotStepMicros = 20000;
 
 bool survivesBlast(TileCode tile) {
     switch (tile) {
@@ -121,7 +120,7 @@ void moveShot(PlayState& state, ShotSlot& shot) {
     state.view->shotDot(nx, ny, true);
     shot.x = static_cast<std::uint8_t>(nx);
     shot.y = static_cast<std::uint8_t>(ny);
-    delayMs(ShotStepMs);
+    state.input->wait(ShotStepMicros);
 }
 
 } // namespace

@@ -42,9 +42,11 @@ void undoLastKey(PlayState& state) {
     }
     UndoHistory* history = state.undo;
     PlayView* view = state.view;
+    PlayInput* input = state.input;
     state = std::move(*before);
     state.undo = history;
     state.view = view;
+    state.input = input;
     state.passChangedNothing = false;
     view->playRestored(state);
 }

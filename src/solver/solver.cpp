@@ -1,6 +1,5 @@
 #include "solver/solver.h"
 
-#include "platform/clock.h"
 #include "platform/play_keys.h"
 #include "play/play_loop.h"
 
@@ -390,15 +389,17 @@ SolveResult search(PlayState start, const SolveLimits& limits, StateGraph* graph
     const auto started = std::chrono::steady_clock::now();
     SolveResult result;
     QuietPlayView view;
+    OwnClockInput clock;
     start.view = &view;
+    start.input = &clock;
     if (start.done) {
         return result; // no Start: play ends before it begins
     }
-    const std::uint64_t setUpClock = clockMicros();
+    const std::uint64_t setUpClock = clock.micros();
     if (settle(start, limits.skipIdlePasses) != KeyEffect::Settled) {
         return result;
     }
-    result.setUpSettleMicros = clockMicros() - setUpClock;
+    result.setUpSettleMicros = clock.micros() - setUpClock;
 
     const StateCodec codec(start.playGrid.cells);
     const std::size_t expectedStates = std::min<std::uint64_t>(limits.maxStates, MostReserved) + 1;
@@ -433,9 +434,9 @@ SolveResult search(PlayState start, const SolveLimits& limits, StateGraph* graph
         codec.decode(store.at(head), expanding);
         for (const std::uint8_t k : keys) {
             play = expanding;
-            const std::uint64_t before = clockMicros();
+            const std::uint64_t before = clock.micros();
             const KeyEffect effect = playKey(play, searchKeys()[k], limits.skipIdlePasses);
-            const std::uint64_t spent = clockMicros() - before;
+            const std::uint64_t spent = clock.micros() - before;
             if (effect == KeyEffect::Solved) {
                 if (graph) {
                     graph->moves.push_back(StateGraph::Solved);
@@ -484,8 +485,10 @@ SolveResult search(PlayState start, const SolveLimits& limits, StateGraph* graph
 // The state after the set-up of the cabin, played through a view that draws nothing.
 PlayState setUpQuietly(const Cabin& cabin) {
     QuietPlayView view;
-    PlayState start = setUpPlay(cabin, false, view);
+    OwnClockInput clock;
+    PlayState start = setUpPlay(cabin, false, view, clock);
     start.view = nullptr;
+    start.input = nullptr;
     return start;
 }
 

@@ -49,11 +49,11 @@ struct SolveResult {
 const std::vector<KeyPress>& searchKeys();
 
 // Searches for a shortest key sequence that solves the cabin. Plays through a view that
-// draws nothing: needs neither the picture bank nor a screen, and changes no global but
-// the virtual clock.
+// draws nothing and with a clock of its own: needs neither the picture bank nor a screen,
+// and changes no global.
 SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits);
 // As solveCabin, from a state of play under way (a copy of it: shots in flight and pulls
-// first run until they settle, as after a key). The state's view is not used.
+// first run until they settle, as after a key). The state's view and input are not used.
 SolveResult solveFromState(const PlayState& state, const SolveLimits& limits);
 
 // Every move of a breadth-first search that went on past the first solution. States are

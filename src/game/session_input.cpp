@@ -1,0 +1,19 @@
+#include "game/session_input.h"
+
+#include "platform/clock.h"
+#include "platform/play_keys.h"
+
+namespace kajuta {
+
+void SessionPlayInput::wait(std::uint64_t micros) {
+    advanceClock(micros);
+}
+
+std::optional<KeyPress> SessionPlayInput::typedKey() {
+    if (!keyPressed()) {
+        return std::nullopt;
+    }
+    return playKeyFor(readKeyPress());
+}
+
+} // namespace kajuta

@@ -1,0 +1,15 @@
+#pragma once
+// Play's input in the game and the editor's test play: the session's clock and keyboard,
+// with the keys of play the player moved in the settings.
+
+#include "play/play_input.h"
+
+namespace kajuta {
+
+class SessionPlayInput : public PlayInput {
+  public:
+    void wait(std::uint64_t micros) override;
+    std::optional<KeyPress> typedKey() override;
+};
+
+} // namespace kajuta
