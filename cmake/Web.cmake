@@ -32,10 +32,10 @@ string(REPLACE ";" " " PRELOAD_FLAGS "${PRELOADS}")
 set_target_properties(kajuta PROPERTIES SUFFIX ".js" LINK_DEPENDS "${DEFAULT_FILE_PATHS}")
 target_link_options(kajuta PRIVATE
     -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
-    -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS
+    -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS
     "SHELL:${PRELOAD_FLAGS}")
 
 # The page beside the program.
-foreach(page_file index.html page.js)
+foreach(page_file index.html storage.js stopped.js files.js page.js)
     configure_file(${CMAKE_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()

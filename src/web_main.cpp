@@ -12,11 +12,19 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 EM_JS(void, kajuta_game_ended, (int code), {
     if (Module.onGameEnded) {
         Module.onGameEnded(code);
+    }
+});
+
+// Tells the page which of its address parameters ("speed", "replay") the program refused.
+EM_JS(void, kajuta_argument_refused, (const char* name), {
+    if (Module.onArgumentRefused) {
+        Module.onArgumentRefused(UTF8ToString(name));
     }
 });
 
@@ -26,6 +34,12 @@ EM_JS(void, kajuta_store_default_files, (), { Module.kajutaStoreFiles(); });
 
 namespace {
 
+bool refuse(const char* parameter, const std::string& problem) {
+    std::cerr << problem << "\n";
+    kajuta_argument_refused(parameter);
+    return false;
+}
+
 // "--speed X" and "--replay FILE"; false when an argument is not understood.
 bool parseArguments(int argc, char** argv, kajuta::SessionOptions& session) {
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -34,8 +48,7 @@ bool parseArguments(int argc, char** argv, kajuta::SessionOptions& session) {
             char* end = nullptr;
             const double speed = std::strtod(argv[i + 1], &end);
             if (end == argv[i + 1] || *end != '\0' || !(speed > 0 && speed <= 10000)) {
-                std::cerr << "the speed must be a number above 0 and up to 10000\n";
-                return false;
+                return refuse("speed", "the speed must be a number above 0 and up to 10000");
             }
             session.speed = speed;
         } else if (name == "--replay") {
@@ -43,8 +56,7 @@ bool parseArguments(int argc, char** argv, kajuta::SessionOptions& session) {
             std::optional<std::vector<kajuta::ScriptKey>> keys =
                 kajuta::readKeyScriptFile(argv[i + 1], problem);
             if (!keys) {
-                std::cerr << problem << "\n";
-                return false;
+                return refuse("replay", problem);
             }
             session.script = std::move(*keys);
             session.hasScript = true;

@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import * as h from './harness.mjs';
+import * as filesTests from './files-tests.mjs';
 
 const [webBuild, nativeBuild] = process.argv.slice(2, 4);
 const screenshotOption = process.argv.indexOf('--page-screenshot');
@@ -143,7 +144,7 @@ test('a Polish letter becomes its plain letter, typed on the page and in an uplo
   const cases = [['zażółć.gra', 'zazolc.gra'], ['ąęł.gra', 'ael.gra'], ['ŻÓŁW.SAV', 'ZOLW.sav'],
                  ['Mój zestaw ść.gra', 'Mojzestaws.gra'], ['€.gra', null]];
   for (const [uploaded, expected] of cases) {
-    const name = await page.evaluate((file) => gameFileName(file), uploaded);
+    const name = await page.evaluate((file) => GameFiles.gameFileName(file), uploaded);
     check(name === expected, uploaded + ' is kept as ' + name + ', not ' + expected);
   }
   await page.keyboard.press('Enter');
@@ -310,7 +311,7 @@ test('an uploaded level set is loaded by Odczytaj; a damaged one gets the game\'
 
   await page.evaluate(() => document.getElementById('files').open = true);
   const listed = await page.$$eval('#file-list a', (links) => links.map((link) => link.textContent));
-  for (const name of ['Mojzestaw1.gra', 'zly.gra', 'morvi.gra', 'dane1.dat']) {
+  for (const name of ['Mojzestaw1.gra', 'zly.gra', 'morvi.gra']) {
     check(listed.includes(name), 'the Files list lacks ' + name + ': ' + listed.join(', '));
   }
   await page.evaluate(() => [...document.querySelectorAll('#file-list a')]
@@ -345,7 +346,7 @@ test('Esc in the menu ends the game, and the page says so; a cabin in play idles
   await sleep(500);
   await page.keyboard.press('Escape');
   await h.waitFor(page, () => Module.gameEnded === 0, 'the game ends with exit code 0');
-  const status = await page.$eval('#status', (line) => line.textContent);
+  const status = await page.$eval('#stopped', (panel) => panel.textContent);
   check(status.includes('The game has ended'), 'the page says "' + status + '"');
   await page.browserContext().close();
 });
@@ -362,6 +363,8 @@ test('a replay from another site or a missing one is refused with a message, and
   }
   await page.browserContext().close();
 });
+
+filesTests.register(test, {browser, server, site, openGame, replay, nativeBuild});
 
 function fileSizes() {
   let rawTotal = 0;
