@@ -329,6 +329,18 @@ TEST(EditorProgramTest, TestPlayEndsWithTheSameBoardAndCursor) {
     }
 }
 
+// Giving up in a test play costs a life of the game, as a game saved in a later test play
+// shows: the program starts with 5.
+TEST(EditorProgramTest, TestPlayGivenUpCostsALifeOfTheGame) {
+    PlacementScript keys;
+    const std::string build = keys.place({{5, 1, Start}});
+    constexpr std::size_t LivesByte = 11;
+    const EditorRun kept(build + "F7 F9 " + typed("zap"));
+    const EditorRun givenUp(build + "F7 Backspace\nF7 F9 " + typed("zap"));
+    EXPECT_EQ(kept.file("zap.sav").at(LivesByte), 5);
+    EXPECT_EQ(givenUp.file("zap.sav").at(LivesByte), 4);
+}
+
 TEST(EditorProgramTest, AfterEscStartPlaysTheGamesOwnLevelSet) {
     PlacementScript keys;
     const std::string editing =

@@ -78,36 +78,31 @@ TEST_F(PlayLoopTest, ResultsOfEscBackspaceAndSolving) {
     const struct {
         const char* rows;
         const char* keys;
-        std::uint8_t result;
-        int livesLost;
+        PlayResult result;
     } cases[] = {
-        {"@..SE", "Esc", PlayResult::LeftUnsolved, 0},
-        {"@..SE", "Right Esc", PlayResult::LeftUnsolved, 0},
-        {"@..SE", "Backspace", PlayResult::GaveUp, 1},
-        {"@ES", "Right", PlayResult::Solved, 0},
-        {"@oES", "Right Right", PlayResult::Solved, 0},
-        {"@.S-E", "Down Right Right Right Right Up", PlayResult::Solved, 0},
+        {"@..SE", "Esc", PlayResult::LeftUnsolved},
+        {"@..SE", "Right Esc", PlayResult::LeftUnsolved},
+        {"@..SE", "Backspace", PlayResult::GaveUp},
+        {"@ES", "Right", PlayResult::Solved},
+        {"@oES", "Right Right", PlayResult::Solved},
+        {"@.S-E", "Down Right Right Right Right Up", PlayResult::Solved},
     };
     for (const auto& c : cases) {
         resetPlatform();
         openGraphics();
-        globals.Lives = 3;
         typeKeys(keys(c.keys));
         EXPECT_EQ(playCabin(cabinFromRows({c.rows}), true, screenPlayView(), sessionInput()),
                   c.result)
             << c.rows << " " << c.keys;
-        EXPECT_EQ(globals.Lives, 3 - c.livesLost) << c.keys;
         EXPECT_FALSE(keyPressed()) << c.keys << ": play ends at the key that ends it";
     }
 }
 
-TEST_F(PlayLoopTest, BackspaceWipesTheBoardAndKeepsLivesAtZero) {
-    globals.Lives = 0;
+TEST_F(PlayLoopTest, BackspaceWipesTheBoard) {
     typeKeys(keys("Backspace"));
     EXPECT_EQ(
         playCabin(cabinFromRows({"@#o#", "XXXX", "TTT"}), false, screenPlayView(), sessionInput()),
         PlayResult::GaveUp);
-    EXPECT_EQ(globals.Lives, 0);
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {
             ASSERT_TRUE(cellShows(x, y, Picture::Blank)) << x << "," << y;

@@ -83,6 +83,8 @@ TEST_F(RunGameTest, EachResultOnTheLastCabinAndOnOthers) {
         {"last life on 2 of 3", 3, 2, 1, 5, "Backspace", 3, 0, 5, 2, false},
         {"last life on the last", 3, 3, 1, 5, "Backspace z", 3, 0, 5, 1, true},
         {"life given up, then solved", 2, 1, 3, 5, "Backspace Right Esc z", 2, 2, 5, 2, true},
+        {"given up with no life left", 3, 2, 0, 5, "Backspace", 3, 0, 5, 2, false},
+        {"no life above 255", 10, 4, 255, 5, "Esc", 5, 255, 10, 1, false},
     };
     for (const auto& c : cases) {
         resetPlatform();

@@ -250,7 +250,7 @@ TEST_F(PlayKeysTest, MovedKeysActInPlayAndTheirOldKeysDoNothing) {
     const struct {
         std::vector<std::pair<std::string_view, std::string>> moved;
         const char* typed;
-        std::uint8_t result;
+        PlayResult result;
     } cases[] = {
         {{}, "Right", PlayResult::Solved},
         {{{"right", "j"}}, "j", PlayResult::Solved},

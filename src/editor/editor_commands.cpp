@@ -8,6 +8,7 @@
 #include "files/file_names.h"
 #include "files/level_set.h"
 #include "files/pictures.h"
+#include "game/run_game.h"
 #include "game/screen_layout.h"
 #include "game/screen_view.h"
 #include "game/session_input.h"
@@ -182,7 +183,9 @@ void editorTestPlay(EditorState& editor) {
     globals.NextBonusCabin = 1;
     spiralWipe();
     SessionPlayInput input;
-    playCabin(*editor.editCabin, false, screenPlayView(), input);
+    if (playCabin(*editor.editCabin, false, screenPlayView(), input) == PlayResult::GaveUp) {
+        takeLifeForGivingUp();
+    }
     setWholeScreenViewport();
     setTextStyle(1, 0, 3);
     setTextAlign(HorizontalAlign::Left, VerticalAlign::Top);

@@ -52,10 +52,19 @@ void moveToNextCabin() {
 
 } // namespace
 
+void takeLifeForGivingUp() {
+    if (globals.Lives > 0) {
+        --globals.Lives;
+    }
+}
+
 void runGame() {
     SessionPlayInput input;
     while (globals.CurrentCabin != nullptr) {
-        std::uint8_t result = playCabin(*globals.CurrentCabin, true, screenPlayView(), input);
+        PlayResult result = playCabin(*globals.CurrentCabin, true, screenPlayView(), input);
+        if (result == PlayResult::GaveUp) {
+            takeLifeForGivingUp();
+        }
         if (globals.Lives == 0) {
             result = PlayResult::LeftUnsolved;
         }

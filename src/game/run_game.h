@@ -6,6 +6,9 @@ namespace kajuta {
 // Every fifth cabin of a game gives a life: the first at cabin 5.
 constexpr int BonusCabinStep = 5;
 
+// A cabin given up costs a life while any is left.
+void takeLifeForGivingUp();
+
 // Plays from CurrentCabin to the end of the list: a cabin given up is played again, every
 // cabin numbered NextBonusCabin gives a life, and "KONIEC" follows the last cabin. The game
 // ends when a cabin is left unsolved, when no lives are left, or after the last cabin.

@@ -1,6 +1,5 @@
 #include "play/play_loop.h"
 
-#include "model/globals.h"
 #include "model/picture_numbers.h"
 #include "platform/clock.h" // PassStepMicros
 #include "platform/play_keys.h"
@@ -112,9 +111,6 @@ PassMarks passMarks(const PlayState& state) {
 
 void giveUp(PlayState& state) {
     state.done = true;
-    if (globals.Lives > 0) {
-        --globals.Lives;
-    }
     state.view->boardWiped();
     state.result = PlayResult::GaveUp;
     state.gaveUp = true;
@@ -280,7 +276,7 @@ void runPass(PlayState& state, const std::optional<KeyPress>& key) {
     endPass(state, key);
 }
 
-std::uint8_t playResult(const PlayState& state) {
+PlayResult playResult(const PlayState& state) {
     if (state.gaveUp) {
         return PlayResult::GaveUp;
     }
@@ -290,7 +286,7 @@ std::uint8_t playResult(const PlayState& state) {
     return PlayResult::LeftUnsolved;
 }
 
-std::uint8_t playCabin(const Cabin& cabin, bool updateStatus, PlayView& view, PlayInput& input) {
+PlayResult playCabin(const Cabin& cabin, bool updateStatus, PlayView& view, PlayInput& input) {
     PlayState state = setUpPlay(cabin, updateStatus, view, input);
     UndoHistory history;
     if (view.undoAllowed()) {

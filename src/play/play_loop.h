@@ -33,9 +33,10 @@ void endPass(PlayState& state, const std::optional<KeyPress>& key);
 int skipIdlePasses(PlayState& state);
 // One whole pass with the given key (or none).
 void runPass(PlayState& state, const std::optional<KeyPress>& key);
-// The result of a finished play: 2 when the player gave up, 5 when solved, 1 otherwise.
-std::uint8_t playResult(const PlayState& state);
-// Plays the cabin from its set-up to its result (PlayResult).
-std::uint8_t playCabin(const Cabin& cabin, bool updateStatus, PlayView& view, PlayInput& input);
+// The result of a finished play: GaveUp when the player gave up (the caller takes the life),
+// Solved when solved, LeftUnsolved otherwise.
+PlayResult playResult(const PlayState& state);
+// Plays the cabin from its set-up to its result.
+PlayResult playCabin(const Cabin& cabin, bool updateStatus, PlayView& view, PlayInput& input);
 
 } // namespace kajuta

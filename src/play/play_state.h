@@ -13,11 +13,8 @@
 
 namespace kajuta {
 
-namespace PlayResult {
-constexpr std::uint8_t LeftUnsolved = 1;
-constexpr std::uint8_t GaveUp = 2;
-constexpr std::uint8_t Solved = 5;
-} // namespace PlayResult
+// How the play of a cabin ended.
+enum class PlayResult : std::uint8_t { LeftUnsolved = 1, GaveUp = 2, Solved = 5 };
 
 struct ShotSlot {
     bool active = false;
@@ -65,7 +62,7 @@ struct PlayState {
     bool connected = false, allVials = false, onExit = false;
     bool done = false;
     bool gaveUp = false;
-    std::uint8_t result = PlayResult::LeftUnsolved;
+    PlayResult result = PlayResult::LeftUnsolved;
     bool onTeleport = false;
     std::int16_t onTeleportX = 0, onTeleportY = 0, onTeleportOrdinal = 0;
     std::array<ShotSlot, ShotSlotCount> shotSlots{};
