@@ -49,8 +49,10 @@ Keys
            game, "Edytor" opens the editor, "Koniec" ends); Esc ends the program.
   Play:    arrows walk (and push pipe pieces); Space jumps from a teleport to the next;
            a, d, w, s fire a shot left, right, up, down; u takes back the last move
-           (again and again, back to the cabin's start; no life lost); F9 saves the game;
-           Backspace gives up the cabin for a life; Esc leaves the game.
+           (again and again, back to the cabin's start; no life lost); h shows the next
+           key of a shortest solution beside the player for two seconds, or says that the
+           cabin can no longer be solved; F9 saves the game; Backspace gives up the cabin
+           for a life; Esc leaves the game.
   Editor:  arrows move the cursor; a, q pick the next, previous tile; Space places it;
            F1 new cabin, F2 next cabin, F3 previous cabin, F4 save the level set,
            F5 read a level set, F6 save it locked with an edit code (up to 6 characters),
@@ -71,10 +73,10 @@ Files (in the game directory)
   DANE/dane1.dat, dane2.dat  the title pictures (dane1en.dat: the English title line)
   screenshots/kajuta-NNNN.png  screenshots (F12), numbered, never overwritten
   Settings: $XDG_CONFIG_HOME/kajuta/kajuta.ini (~/.config/kajuta/kajuta.ini), read at
-  start when present: scale, fullscreen, language, gamepad, undo (on/off), and key-up,
-  key-down, key-left, key-right, key-teleport, key-shot-left, key-shot-right, key-shot-up,
-  key-shot-down, key-save, key-give-up, key-undo (play's keys moved to other keys);
-  --write-settings writes one.
+  start when present: scale, fullscreen, language, gamepad, undo and hints (on/off), and
+  key-up, key-down, key-left, key-right, key-teleport, key-shot-left, key-shot-right,
+  key-shot-up, key-shot-down, key-save, key-give-up, key-undo, key-hint (play's keys moved
+  to other keys); --write-settings writes one.
   The game directory is, in this order: --data DIR; $KAJUTA_DATA; the working directory
   when it holds Rysunki.dat; else $XDG_DATA_HOME/kajuta (~/.local/share/kajuta), which is
   created and filled with the installed default files; existing files are never replaced.
@@ -256,6 +258,7 @@ int main(int argc, char** argv) {
         kajuta::withOverrides(readSettingsFile(), givenOptions(app, options));
     kajuta::setPlayKeyBindings(settings.playKeys);
     kajuta::screenPlayView().allowUndo(settings.undo);
+    kajuta::screenPlayView().allowHints(settings.hints);
     chooseInterfaceLanguage(settings.language);
     kajuta::SessionOptions session;
     session.headless = options.headless;

@@ -2,6 +2,7 @@
 
 #include "dialogs/key_help.h"
 #include "files/pictures.h"
+#include "game/hint.h"
 #include "game/saving.h"
 #include "game/screen_layout.h"
 #include "model/board_screen.h"
@@ -31,6 +32,7 @@ constexpr KeyHelpLine PlayKeys[] = {
     {"F9", "zapis gry", {{{0, ScanCode::F9}}}},
     {"Backspace", "poddanie kajuty za zycie", {{{KeyCode::Backspace, 0}}}},
     {"u", "cofniecie ruchu", {{{PlayKey::Undo, 0}}}},
+    {"h", "podpowiedz: nastepny klawisz", {{{PlayKey::Hint, 0}}}},
     {"Esc", "wyjscie z gry", {{{KeyCode::Esc, 0}}}},
     {"F1", "ta pomoc", {{{0, ScanCode::F1}}}},
 };
@@ -57,7 +59,16 @@ void drawDot(int x, int y) {
 } // namespace
 
 void ScreenPlayView::cabinShown(const Cabin& grid) {
+    hintShown_ = false;
     drawCabin(grid);
+}
+
+void ScreenPlayView::hintRequested(const PlayState& state) {
+    if (!hintsAllowed_) {
+        return;
+    }
+    hintShown_ = true;
+    showHint(state);
 }
 
 // Play draws the exit picture again in every pass, mostly over itself. A copy that would

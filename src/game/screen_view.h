@@ -24,9 +24,13 @@ class ScreenPlayView : public PlayView {
     void playEnded(const PlayState& state) override;
     void playRestored(const PlayState& state) override;
     bool undoAllowed() const override { return undoAllowed_; }
+    void hintRequested(const PlayState& state) override;
 
-    // Whether the undo key works in play (the settings' undo).
+    // Whether the undo key and the hint key work in play (the settings' undo and hints).
     void allowUndo(bool allowed) { undoAllowed_ = allowed; }
+    void allowHints(bool allowed) { hintsAllowed_ = allowed; }
+    // Whether a hint was shown since the cabin played last was set up.
+    bool hintShown() const { return hintShown_; }
 
     // The play grid as the cabin played last left it (for the tests of the game).
     const Cabin& lastPlayGrid() const { return lastPlayGrid_; }
@@ -45,6 +49,8 @@ class ScreenPlayView : public PlayView {
 
     Cabin lastPlayGrid_;
     bool undoAllowed_ = true;
+    bool hintsAllowed_ = true;
+    bool hintShown_ = false;
     std::array<CopiedPicture, PictureCount + 1> copies_;
 };
 

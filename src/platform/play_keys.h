@@ -31,6 +31,8 @@ constexpr std::uint8_t ShootUp = 'w';
 constexpr std::uint8_t ShootDown = 's';
 // Takes back the last key that changed the cabin.
 constexpr std::uint8_t Undo = 'u';
+// Shows the next key of a solution from where play stands.
+constexpr std::uint8_t Hint = 'h';
 } // namespace PlayKey
 
 struct PlayAction {
@@ -39,7 +41,7 @@ struct PlayAction {
     KeyPress key;
 };
 
-inline constexpr std::array<PlayAction, 12> PlayActions = {{
+inline constexpr std::array<PlayAction, 13> PlayActions = {{
     {"up", "walk up", {0, ScanCode::Up}},
     {"down", "walk down", {0, ScanCode::Down}},
     {"left", "walk left", {0, ScanCode::Left}},
@@ -52,6 +54,7 @@ inline constexpr std::array<PlayAction, 12> PlayActions = {{
     {"save", "save the game", {0, ScanCode::F9}},
     {"give-up", "give up the cabin for a life", {KeyCode::Backspace, 0}},
     {"undo", "take back the last move", {PlayKey::Undo, 0}},
+    {"hint", "show the next key of a solution", {PlayKey::Hint, 0}},
 }};
 
 struct PlayKeyBinding {

@@ -91,6 +91,9 @@ bool* onOffSetting(Settings& settings, const std::string& name) {
     if (name == "undo") {
         return &settings.undo;
     }
+    if (name == "hints") {
+        return &settings.hints;
+    }
     return nullptr;
 }
 
@@ -175,7 +178,7 @@ std::string warningAbout(const std::string& path, const SettingsFault& fault) {
 
 bool Settings::operator==(const Settings& other) const {
     return scale == other.scale && fullscreen == other.fullscreen && language == other.language &&
-           gamepad == other.gamepad && undo == other.undo &&
+           gamepad == other.gamepad && undo == other.undo && hints == other.hints &&
            physicalPlayKeys(playKeys) == physicalPlayKeys(other.playKeys);
 }
 
@@ -288,6 +291,10 @@ std::string settingsFileText(const Settings& settings) {
         "# The undo key in play takes back moves: on or off.\n"
         "undo = " +
         onOffWord(settings.undo) +
+        "\n"
+        "# The hint key in play shows the next key of a solution: on or off.\n"
+        "hints = " +
+        onOffWord(settings.hints) +
         "\n"
         "\n"
         "# The keys of play. Each is one key written as in a key script: a character (j),\n"

@@ -6,9 +6,9 @@
 // - The file is never required. Each line is blank, a comment (its first non-blank
 //   character is "#" or ";") or "name = value", with spaces around either part ignored and
 //   names matched without regard to case. The names: scale (auto or 1..16), fullscreen
-//   (on/off), language (pl/en), gamepad (on/off), undo (on/off), and key-ACTION for each action of
-//   PlayActions, whose value is one key written as in a key script ("j", "Space", "F10").
-//   A later line for the same name wins.
+//   (on/off), language (pl/en), gamepad (on/off), undo (on/off), hints (on/off), and
+//   key-ACTION for each action of PlayActions, whose value is one key written as in a key
+//   script ("j", "Space", "F10"). A later line for the same name wins.
 // - parseSettings takes the file's text: on any faulty line (no "=", an unknown name, a
 //   bad value, two play actions on one key) it gives the defaults, whole, and the first
 //   faulty line with what is wrong.
@@ -35,6 +35,7 @@ struct Settings {
     Language language = Language::Polish;
     bool gamepad = true;
     bool undo = true;                     // the undo key in play
+    bool hints = true;                    // the hint key in play
     std::vector<PlayKeyBinding> playKeys; // actions moved off their own keys
 
     bool operator==(const Settings&) const;

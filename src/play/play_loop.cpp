@@ -156,6 +156,9 @@ void actOnKey(PlayState& state, const KeyPress& key) {
     case PlayKey::ShootDown:
         fireShot(state, 0, 1);
         break;
+    case PlayKey::Hint:
+        state.view->hintRequested(state);
+        break;
     case KeyCode::Backspace:
         giveUp(state);
         break;

@@ -39,6 +39,9 @@ class PlayView {
     virtual void playRestored(const PlayState& state) = 0;
     // Whether the player may take keys back (the undo key) in the plays of this view.
     virtual bool undoAllowed() const = 0;
+    // The hint key: the player asks for the next key of a solution from `state`. Play
+    // stands still until the call returns.
+    virtual void hintRequested(const PlayState& state) = 0;
 };
 
 // A view that shows nothing and saves nothing.
@@ -54,6 +57,7 @@ class QuietPlayView : public PlayView {
     void playEnded(const PlayState&) override {}
     void playRestored(const PlayState&) override {}
     bool undoAllowed() const override { return false; }
+    void hintRequested(const PlayState&) override {}
 };
 
 } // namespace kajuta
