@@ -13,11 +13,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +38,7 @@ struct Options {
     std::uint64_t lingerMs = 2000;
     bool gamepad = true;
     bool writeSettings = false;
+    bool noSettings = false;
     std::string language;
 };
 
@@ -83,7 +88,8 @@ Files (in the game directory)
 
 Exit codes: 0 the program ended (Esc, "Koniec", window closed, script done);
   1 a run-time error (its number and reason on stderr); 2 a refused command line or
-  key script.
+  key script; 3 the run ended well but the --screenshot or the --record file could not
+  be written (the reason on stderr).
 )";
 
 constexpr const char* GamepadHeading =
@@ -133,16 +139,57 @@ std::string absolute(const std::string& path) {
     return std::string(cwd) + "/" + path;
 }
 
-void writeScreenshotIfAsked(const std::string& path) {
-    if (!path.empty() && !kajuta::writeScreenshot(path)) {
-        std::cerr << path << ": cannot write the screenshot\n";
+// False, with the reason on stderr, when the screenshot asked for was not written.
+bool writeScreenshotIfAsked(const std::string& path) {
+    std::string reason;
+    if (path.empty() || kajuta::writeScreenshot(path, &reason)) {
+        return true;
     }
+    std::cerr << path << ": cannot write the screenshot: " << reason << "\n";
+    return false;
 }
 
 int runWithOptions(const Options& options, const kajuta::SessionOptions& session) {
-    return kajuta::runInSession(
+    bool screenshotWritten = true;
+    const int code = kajuta::runInSession(
         session, [] { return kajuta::runProgram(kajuta::runEditor); },
-        [&options] { writeScreenshotIfAsked(options.screenshotPath); });
+        [&] { screenshotWritten = writeScreenshotIfAsked(options.screenshotPath); });
+    return code == 0 && !screenshotWritten ? kajuta::ExitOutputFailed : code;
+}
+
+// A record file that is the replayed script itself (under any name) would be overwritten
+// by the run that reads it.
+bool recordsOverReplay(const std::string& replayPath, const std::string& recordPath) {
+    struct stat replay {};
+    struct stat record {};
+    return !replayPath.empty() && !recordPath.empty() && stat(replayPath.c_str(), &replay) == 0 &&
+           stat(recordPath.c_str(), &record) == 0 && replay.st_dev == record.st_dev &&
+           replay.st_ino == record.st_ino;
+}
+
+// A whole number of virtual milliseconds from 0 to the latest time a key script holds.
+std::string checkMillis(const std::string& text) {
+    const bool digits =
+        !text.empty() && text.size() <= 20 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || std::stoull(text) > kajuta::LatestScriptMillis) {
+        return "must be a whole number of ms from 0 to " +
+               std::to_string(kajuta::LatestScriptMillis) + " (24 hours)";
+    }
+    return {};
+}
+
+constexpr double SlowestSpeed = 0.01;
+constexpr double FastestSpeed = 100;
+
+std::string checkSpeed(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value) || value < SlowestSpeed ||
+        value > FastestSpeed) {
+        return "must be a number from 0.01 to 100";
+    }
+    return {};
 }
 
 // The options that the command line gave, which win over the settings file.
@@ -161,10 +208,16 @@ kajuta::SettingsOverrides givenOptions(const CLI::App& app, const Options& optio
     return given;
 }
 
-kajuta::Settings readSettingsFile() {
+// The settings file's settings; nothing when its place cannot be told (a bad HOME).
+std::optional<kajuta::Settings> readSettingsFile() {
+    std::string problem;
+    const std::string path = kajuta::systemSettingsFilePath(&problem);
+    if (!problem.empty()) {
+        std::cerr << "kajuta: no directory for the settings file: " << problem << "\n";
+        return std::nullopt;
+    }
     std::vector<std::string> warnings;
-    kajuta::Settings settings =
-        kajuta::loadSettingsFile(kajuta::systemSettingsFilePath(), warnings);
+    kajuta::Settings settings = kajuta::loadSettingsFile(path, warnings);
     for (const std::string& warning : warnings) {
         std::cerr << warning << "\n";
     }
@@ -172,9 +225,11 @@ kajuta::Settings readSettingsFile() {
 }
 
 int writeSettingsFile(const kajuta::Settings& settings) {
-    const std::string path = kajuta::systemSettingsFilePath();
+    std::string problem;
+    const std::string path = kajuta::systemSettingsFilePath(&problem);
     if (path.empty()) {
-        std::cerr << "kajuta: no home directory to keep the settings file in\n";
+        std::cerr << "kajuta: no directory to keep the settings file in"
+                  << (problem.empty() ? "" : ": " + problem) << "\n";
         return ExitRuntimeError;
     }
     if (std::string reason; !kajuta::writeNewSettingsFile(path, settings, reason)) {
@@ -210,9 +265,11 @@ int main(int argc, char** argv) {
         ->option_text("FILE");
     app.add_option("--record", options.recordPath, "Write every key to this key script")
         ->option_text("FILE");
-    app.add_option("--speed", options.speed, "Real time per virtual time (default 1)")
+    app.add_option("--speed", options.speed,
+                   "Run X times as fast as real time, 0.01 to 100 (default 1; 2 is twice as "
+                   "fast)")
         ->option_text("X")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator(checkSpeed, "", "speed"));
     app.add_flag("--fullscreen,!--windowed", options.fullscreen,
                  "Start in fullscreen, or in a window (Alt+Enter switches)");
     app.add_option("--scale", options.scale,
@@ -222,15 +279,18 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshotPath,
                    "Write the screen as a PNG when the run ends")
         ->option_text("FILE.png");
-    app.add_option(
-           "--linger", options.lingerMs,
-           "Headless: virtual ms the run goes on after the last scripted key (default 2000)")
-        ->option_text("MS");
+    app.add_option("--linger", options.lingerMs,
+                   "Headless: virtual ms the run goes on after the last scripted key, at most "
+                   "86400000 (default 2000)")
+        ->option_text("MS")
+        ->check(CLI::Validator(checkMillis, "", "milliseconds"));
     app.add_flag("!--no-gamepad", options.gamepad, "Take no keys from a gamepad");
     app.add_option("--lang", options.language,
                    "The language of the texts: pl (Polish, the default) or en (English)")
         ->option_text("pl|en")
         ->check(CLI::IsMember({"pl", "en"}));
+    app.add_flag("--no-settings", options.noSettings,
+                 "Read no settings file: every setting at its default (tools and tests play so)");
     app.add_flag("--write-settings", options.writeSettings,
                  "Write the settings file with the values in use (never over an existing one)");
     app.footer([&options] {
@@ -254,8 +314,12 @@ int main(int argc, char** argv) {
         std::cerr << "--headless needs --replay FILE\n";
         return ExitScriptRefused;
     }
-    const kajuta::Settings settings =
-        kajuta::withOverrides(readSettingsFile(), givenOptions(app, options));
+    const std::optional<kajuta::Settings> fromFile =
+        options.noSettings ? kajuta::Settings{} : readSettingsFile();
+    if (!fromFile) {
+        return ExitRuntimeError;
+    }
+    const kajuta::Settings settings = kajuta::withOverrides(*fromFile, givenOptions(app, options));
     kajuta::setPlayKeyBindings(settings.playKeys);
     kajuta::screenPlayView().allowUndo(settings.undo);
     kajuta::screenPlayView().allowHints(settings.hints);
@@ -268,6 +332,11 @@ int main(int argc, char** argv) {
     session.scale = settings.scale;
     session.gamepad = settings.gamepad;
     session.recordPath = absolute(options.recordPath);
+    if (recordsOverReplay(options.replayPath, options.recordPath)) {
+        std::cerr << options.recordPath << ": the record file is the replayed key script; "
+                  << "record into another file\n";
+        return ExitScriptRefused;
+    }
     if (!options.replayPath.empty() && !loadScript(options.replayPath, session)) {
         return ExitScriptRefused;
     }

@@ -461,5 +461,28 @@ TEST(EditorProgramTest, WriteStoppedByTheFileSizeLimitLeavesTheOldFileWhole) {
         << "no temporary file left behind";
 }
 
+// A file of gigabytes (sparse here) is judged by its size, as a valid file with bytes after its
+// last cabin is: its first bytes are read, never the rest, so the run neither runs out of
+// memory nor loses the editor's unsaved cabins.
+TEST(EditorProgramTest, AHugeFileAtF5IsReadNoFurtherThanALevelSetReaches) {
+    constexpr std::uintmax_t Huge = 8ull << 30;
+    const auto huge = [](const Bytes& start) {
+        return [start](const fs::path& data) {
+            writeText(data / "huge.gra", std::string(start.begin(), start.end()));
+            fs::resize_file(data / "huge.gra", Huge);
+        };
+    };
+    // All zeros: a foreign marker, refused without a code box, and the cabins stay.
+    const std::string build = "Space F1 Right Space\n";
+    const EditorRun refused(build + "F5 " + typed("huge") + "Right Space" + saveAs("out"),
+                            huge({}));
+    EXPECT_EQ(refused.file("out.gra"),
+              openLevelSet({gridOf({{1, 1, 1}, {2, 1, 1}}), gridOf({{2, 1, 1}})}));
+    // An open set of one cabin with gigabytes after it: the cabin loads.
+    const EditorRun loaded("F5 " + typed("huge") + "Right Space" + saveAs("out"),
+                           huge(openLevelSet({gridOf({{5, 5, Vial}})})));
+    EXPECT_EQ(loaded.file("out.gra"), openLevelSet({gridOf({{5, 5, Vial}, {2, 1, 1}})}));
+}
+
 } // namespace
 } // namespace kajuta::test

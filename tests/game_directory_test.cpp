@@ -4,6 +4,11 @@
 
 #include "test_support.h"
 
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace kajuta::test {
 namespace {
 
@@ -142,6 +147,92 @@ TEST_F(GameDirectoryTest, HelpListsEveryOptionTheKeysAndTheFiles) {
           "--screenshot", "--linger", "--version", "F9 saves", "F7 test-play", "Alt+Enter", "F12",
           "DANE/NAME.sav", "screenshots/", "KAJUTA_DATA", "XDG_DATA_HOME"}) {
         EXPECT_NE(run.output.find(text), std::string::npos) << text;
+    }
+}
+
+// HOME must be absolute: a relative one would put the files wherever the program starts.
+// The data and the config directory alike refuse it, unless XDG_* (absolute) says the place.
+TEST_F(GameDirectoryTest, ARelativeOrEmptyHomeIsAnErrorThatNamesIt) {
+    GameDir complete;
+    const fs::path script = root.path() / "script.txt";
+    writeText(script, ToMenu + "Esc\n");
+    const std::string replay = " --headless --replay " + quoted(script.string());
+    const std::string config = " XDG_CONFIG_HOME=" + quoted((root.path() / "config").string());
+    for (const char* badHome : {".", "", "relative/home"}) {
+        const struct {
+            std::string variables;
+            std::string arguments;
+            int exitCode;
+            std::string said;
+        } cases[] = {
+            {"", replay, 1, "no directory for the settings file: "},
+            {config, replay, 1, "no directory to keep the game files in: "},
+            {"", "--data " + quoted(complete.str()) + replay, 1,
+             "no directory for the settings file: "},
+            {"", "--write-settings", 1, "no directory to keep the settings file in: "},
+            {"", "--help", 0, "Game directory: none, "},
+            {config, "--data " + quoted(complete.str()) + replay, 0, ""},
+        };
+        for (const auto& c : cases) {
+            const RunResult run = runShell(
+                "cd " + quoted(work.string()) +
+                " && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u KAJUTA_DATA HOME=" +
+                quoted(badHome) + c.variables + " " + quoted(KAJUTA_BINARY) + " " + c.arguments);
+            EXPECT_EQ(run.exitCode, c.exitCode) << badHome << " " << c.arguments << run.output;
+            EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+            if (c.exitCode != 0) {
+                EXPECT_NE(run.output.find(*badHome == '\0' ? std::string("HOME is empty")
+                                                           : "HOME is \"" + std::string(badHome) +
+                                                                 "\", not an absolute path"),
+                          std::string::npos)
+                    << run.output;
+            }
+        }
+        EXPECT_TRUE(fs::is_empty(work)) << badHome << ": nothing is made in the working directory";
+    }
+}
+
+// A write killed between its temporary file and the rename leaves the file behind; the next
+// start removes it, but never one that a running write holds locked or that changed lately.
+TEST_F(GameDirectoryTest, StartRemovesTheLeftoversOfWritesThatNeverFinished) {
+    GameDir game;
+    const fs::path data = game.path() / "DANE";
+    fs::create_directories(game.path() / "screenshots");
+    const auto leftover = [](const fs::path& file, bool old) {
+        writeText(file, "half a file");
+        if (old) {
+            fs::last_write_time(file, fs::last_write_time(file) - std::chrono::minutes(2));
+        }
+    };
+    const struct {
+        fs::path file;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {data / ".kajuta-write-a1B2c3", true, true},
+        {game.path() / ".kajuta-write-Zz9Yy8", true, true},
+        {game.path() / "screenshots" / ".kajuta-write-q0W9e8", true, true},
+        {data / "mistrz.gra.new-XyZ123", true, true},  // a default file's copy
+        {data / ".kajuta-write-fresh1", false, false}, // perhaps another game's write
+        {data / ".kajuta-write-locked", true, false},  // held by a running write
+        {data / "notes.new-abc123", true, false},      // not a name the game makes
+        {data / ".kajuta-write-toolong7", true, false},
+    };
+    for (const auto& c : cases) {
+        leftover(c.file, c.old);
+    }
+    const int held = open((data / ".kajuta-write-locked").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const fs::path script = root.path() / "script.txt";
+    writeText(script, ToMenu + "Esc\n");
+    const RunResult run =
+        runIn(work, {home.string(), "", ""},
+              "--data " + quoted(game.str()) + " --headless --replay " + quoted(script.string()));
+    close(held);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(c.file), !c.removed) << c.file;
     }
 }
 

@@ -102,10 +102,10 @@ TEST(KeyScriptTest, TimesStayWithinWhatARecordingCanWrite) {
         const char* script;
         bool taken;
     } cases[] = {
-        {"+1000000000000\n+1000000000000 a", false},
-        {"@1000000000000.999\n+0.001 a", false},
-        {"@1000000000000.999 a", true},
-        {"+999999999999\n+1 a", true},
+        {"+86400000\n+86400000 a", false},
+        {"@86400000.999\n+0.001 a", false},
+        {"@86400000.999 a", true},
+        {"+86399999\n+1 a", true},
     };
     for (const auto& c : cases) {
         const ParsedScript parsed = parseKeyScript(c.script);

@@ -209,7 +209,8 @@ TEST_F(LevelSetTest, LevelSetNameDropsTheExtensionAndKeepsTenCharacters) {
     makeNumberedList(1);
     for (const auto& c : cases) {
         // The game writes no name longer than ten characters, but reads one that is there.
-        ASSERT_TRUE(writeLevelSetFile(std::string("DANE\\") + c.file, c.file, false, "").written());
+        ASSERT_TRUE(writeLevelSetFile(hostPath(std::string("DANE\\") + c.file), c.file, false, "")
+                        .written());
         globals.LevelSetName.clear();
         ASSERT_TRUE(readLevelSet(c.file).loaded());
         EXPECT_EQ(globals.LevelSetName, c.name);

@@ -135,9 +135,25 @@ TEST(MenuProgramTest, CommandLineIsRefusedWithExitCodeTwo) {
         int exitCode;
         const char* said;
     } cases[] = {
-        {"--help", 0, "Exit codes"},  {"--version", 0, "kajuta"},
-        {"--scale 20", 2, "--scale"}, {"--lang de", 2, "--lang"},
-        {"--speed 0", 2, "--speed"},  {"--no-such-option", 2, "--no-such-option"},
+        {"--help", 0, "Exit codes"},
+        {"--version", 0, "kajuta"},
+        {"--scale 20", 2, "--scale"},
+        {"--lang de", 2, "--lang"},
+        {"--speed 0", 2, "--speed"},
+        {"--no-such-option", 2, "--no-such-option"},
+        // Values that hung or wrapped: the largest time is 24 hours of virtual time.
+        {"--linger -1000", 2, "--linger"},
+        {"--linger -1", 2, "--linger"},
+        {"--linger 18446744073709551615", 2, "--linger"},
+        {"--linger 86400001", 2, "86400000"},
+        {"--linger 1e3", 2, "--linger"},
+        {"--speed nan", 2, "--speed"},
+        {"--speed inf", 2, "--speed"},
+        {"--speed 1e308", 2, "--speed"},
+        {"--speed 100.5", 2, "--speed"},
+        {"--speed 0.001", 2, "--speed"},
+        {"--speed 100 --linger 0", 0, ""},
+        {"--help", 0, "2 is twice as fast"},
     };
     for (const auto& c : cases) {
         const RunResult run = runProgram(game.path(), "", c.arguments);
@@ -155,13 +171,14 @@ TEST(MenuProgramTest, HelpListsTheOptionsAsTheyAreTyped) {
     const std::string options = run.output.substr(0, run.output.find("\nKeys\n"));
     EXPECT_NE(options.find("Usage: kajuta [OPTIONS]\n"), std::string::npos) << options;
     const char* columns[] = {
-        "-h, --help",    "--version",
-        "--data DIR",    "--headless",
-        "--replay FILE", "--record FILE",
-        "--speed X",     "--fullscreen, --windowed",
-        "--scale N",     "--screenshot FILE.png",
-        "--linger MS",   "--no-gamepad",
-        "--lang pl|en",  "--write-settings",
+        "-h, --help",       "--version",
+        "--data DIR",       "--headless",
+        "--replay FILE",    "--record FILE",
+        "--speed X",        "--fullscreen, --windowed",
+        "--scale N",        "--screenshot FILE.png",
+        "--linger MS",      "--no-gamepad",
+        "--lang pl|en",     "--no-settings",
+        "--write-settings",
     };
     std::istringstream lines(options);
     std::vector<std::string> shown;

@@ -5,6 +5,9 @@
 #include "files/level_set.h"
 #include "play_fixture.h"
 
+#include <functional>
+#include <unistd.h>
+
 namespace kajuta::test {
 namespace {
 
@@ -222,6 +225,45 @@ TEST_F(SettingsProgramTest, AFaultyFileGivesOneWarningAndTheGameRuns) {
     EXPECT_EQ(result.output, "kajuta: " + file.string() +
                                  ":4: teleport and save are both on the key Space; the "
                                  "default settings are used\n");
+}
+
+TEST_F(SettingsProgramTest, AFileThatCannotBeReachedWarnsAndOddBytesAreTamed) {
+    fs::create_directories(file.parent_path());
+    const std::string binary = "\x1b]0;pwned\x07 = \x01\n";
+    const struct {
+        const char* label;
+        std::function<void()> prepare;
+        const char* said; // "": no warning at all
+    } cases[] = {
+        {"a symbolic link loop", [&] { fs::create_symlink(file, file); },
+         "cannot read: Too many levels of symbolic links"},
+        {"a byte-order mark", [&] { writeText(file, "\xEF\xBB\xBFscale = 2\n"); }, ""},
+        {"a binary file", [&] { writeText(file, binary); }, "\"\\x1B]0;pwned\\x07\""},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file);
+        c.prepare();
+        const RunResult result = runProgram(game.path(), ToMenu + "Esc\n");
+        EXPECT_EQ(result.exitCode, 0) << c.label << "\n" << result.output;
+        if (*c.said == '\0') {
+            EXPECT_EQ(result.output, "") << c.label;
+            continue;
+        }
+        EXPECT_NE(result.output.find(file.string()), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find(c.said), std::string::npos) << c.label << "\n"
+                                                                 << result.output;
+        EXPECT_EQ(result.output.find_first_of("\x1b\x07\x01"), std::string::npos) << c.label;
+    }
+    if (geteuid() == 0) {
+        return; // root searches every folder: the unsearchable one cannot be made
+    }
+    fs::remove(file);
+    writeText(file, "scale = 2\n");
+    fs::permissions(file.parent_path(), fs::perms::none);
+    const RunResult hidden = runProgram(game.path(), ToMenu + "Esc\n");
+    fs::permissions(file.parent_path(), fs::perms::owner_all);
+    EXPECT_NE(hidden.output.find("cannot read: Permission denied"), std::string::npos)
+        << hidden.output;
 }
 
 TEST_F(SettingsProgramTest, WriteSettingsTakesTheOptionsAndNeverReplacesAFile) {

@@ -164,6 +164,23 @@ inline RunResult runProgram(const fs::path& gameDir, const std::string& script,
     return result;
 }
 
+// Runs a shell command with its standard output and error read through a pipe, so that a
+// limit the command sets on itself (ulimit -f 0) covers its files and not what it prints.
+inline RunResult runShell(const std::string& command) {
+    RunResult result;
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[4096];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        result.output.append(buffer, got);
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
 // The keys that type `text` at a prompt, then Enter, as a script line.
 inline std::string typedLine(const std::string& text) {
     std::string quoted;

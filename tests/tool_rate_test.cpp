@@ -27,7 +27,7 @@ class ToolRate : public ::testing::Test {
 
 TEST_F(ToolRate, CountsTheDeadEndsOfTheWholeReachableSpace) {
     const ToolRun run = runTool("rate " + quoted(set));
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.exitCode, 1) << "cabin 3 has no solution\n" << run.out << run.err;
     const std::string expected[] = {
         "cabin 1: 3 keys, 7 states searched to find them; dead ends 37.5 % (6) of 16 reachable "
         "states\n",

@@ -249,6 +249,68 @@ TEST(ToolSets, CheckFindsEachMistakeOfATableOfCabins) {
     EXPECT_EQ(good.exitCode, 0) << good.out;
 }
 
+// Paths are the shell's: MINE.gra is not mine.gra, and no file is replaced without --force,
+// not even through a dangling symbolic link.
+TEST(ToolSets, ImportTakesPathsAsGivenAndReplacesOnlyWithForce) {
+    TempDir dir("tool-sets");
+    const fs::path one = dir.path() / "one.txt";
+    const fs::path two = dir.path() / "two.txt";
+    writeText(one, walledCabin("one", {{2, 2, "@SE"}}));
+    writeText(two, walledCabin("two", {{2, 2, "@SE"}}) + walledCabin("three", {{2, 2, "@SE"}}));
+    const auto import = [&](const fs::path& text, const std::string& file,
+                            const std::string& extra = "") {
+        return runTool("import " + extra + quoted(text) + " " + quoted(dir.path() / file));
+    };
+    ASSERT_EQ(import(one, "mine.gra").exitCode, 0);
+    const Bytes mine = readBytes(dir.path() / "mine.gra");
+
+    const ToolRun upper = import(two, "MINE.gra");
+    EXPECT_EQ(upper.exitCode, 0) << upper.err;
+    EXPECT_EQ(readBytes(dir.path() / "mine.gra"), mine);
+    EXPECT_EQ(readBytes(dir.path() / "MINE.gra").size(), 13u + 2 * 308);
+
+    const ToolRun again = import(two, "mine.gra");
+    EXPECT_EQ(again.exitCode, 2);
+    EXPECT_NE(again.err.find("already exists; give --force to replace it"), std::string::npos)
+        << again.err;
+    EXPECT_EQ(readBytes(dir.path() / "mine.gra"), mine);
+    EXPECT_EQ(import(two, "mine.gra", "--force ").exitCode, 0);
+    EXPECT_EQ(readBytes(dir.path() / "mine.gra"), readBytes(dir.path() / "MINE.gra"));
+
+    fs::create_symlink(dir.path() / "elsewhere.gra", dir.path() / "link.gra");
+    EXPECT_EQ(import(one, "link.gra").exitCode, 2);
+    EXPECT_FALSE(fs::exists(dir.path() / "elsewhere.gra"));
+
+    fs::remove(dir.path() / "MINE.gra");
+    for (const char* command : {"check ", "show ", "export "}) {
+        const ToolRun run = runTool(command + quoted(dir.path() / "MINE.gra"));
+        EXPECT_EQ(run.exitCode, 2) << command;
+        EXPECT_NE(run.err.find("file not found"), std::string::npos) << command << run.err;
+    }
+}
+
+// A sparse file of gigabytes is judged by its size; the tool reads no more of it than a level
+// set can hold, so it runs in a fraction of the memory the file would take.
+TEST(ToolSets, AHugeFileIsJudgedByItsSizeWithoutReadingIt) {
+    TempDir dir("tool-sets");
+    const fs::path huge = dir.path() / "huge.gra";
+    writeText(huge, "");
+    fs::resize_file(huge, 8ull << 30);
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit; // the sanitizer's shadow memory takes more than any limit
+#else
+    const std::string limit = "ulimit -v 1000000 && ";
+#endif
+    const std::string tool = limit + "'" + KAJUTA_TOOL + "' ";
+    const RunResult check = runShell(tool + "check " + quoted(huge));
+    EXPECT_EQ(check.exitCode, 1) << check.output;
+    EXPECT_NE(check.output.find("8589934592 bytes where 0 cabins take"), std::string::npos)
+        << check.output;
+    const RunResult show = runShell(tool + "show " + quoted(huge));
+    EXPECT_EQ(show.exitCode, 0) << show.output;
+    EXPECT_NE(show.output.find("0 cabins"), std::string::npos) << show.output;
+}
+
 } // namespace
 
 } // namespace kajuta::test

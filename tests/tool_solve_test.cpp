@@ -187,6 +187,35 @@ TEST_F(ToolSolve, VerifySaysWhichCabinAWrongFragmentLeftUnsolved) {
     EXPECT_NE(swapped.out.find("cabin 1: not solved\n"), std::string::npos) << swapped.out;
 }
 
+// The player's settings may move play's keys; the tool plays with the defaults all the same.
+TEST_F(ToolSolve, TheGamePlaysTheSolutionsWhateverTheSettingsFileSays) {
+    const fs::path config = dir.path() / "config";
+    fs::create_directories(config / "kajuta");
+    writeText(config / "kajuta" / "kajuta.ini",
+              "key-up = k\nkey-down = j\nkey-left = h\nkey-right = l\nkey-teleport = t\n");
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = previous != nullptr ? previous : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const fs::path push = dir.path() / "push.txt";
+    const ToolRun solved = runTool("solve " + quoted(set) + " 1 --out " + quoted(push));
+    const fs::path hop = dir.path() / "hop.txt";
+    const ToolRun hopped = runTool("solve " + quoted(set) + " 2 --out " + quoted(hop));
+    const ToolRun verified =
+        runTool("verify " + quoted(set) + " " + quoted(push) + " " + quoted(hop));
+    if (previous != nullptr) {
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    for (const ToolRun* run : {&solved, &hopped}) {
+        EXPECT_EQ(run->exitCode, 0) << run->out << run->err;
+        EXPECT_NE(run->out.find("the game solves the cabin with it"), std::string::npos)
+            << run->out;
+    }
+    EXPECT_NE(verified.out.find("cabin 1: solved\ncabin 2: solved\n"), std::string::npos)
+        << verified.out << verified.err;
+}
+
 TEST_F(ToolSolve, RenderEqualsTheGamesOwnBoardAtTheSetUpOfPlay) {
     GameDir game;
     importSet(setText(fixtures()), game.path() / "DANE" / "morvi.gra");

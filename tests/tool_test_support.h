@@ -59,12 +59,14 @@ inline std::string walledCabin(const std::string& name, const std::vector<Carvin
     return cabinText(name, rows);
 }
 
-// Writes the text as a level set FILE with kajuta-tool import; fails the test when it cannot.
+// Writes the text as a level set FILE with kajuta-tool import, over the file a test wrote
+// before; fails the test when it cannot.
 inline void importSet(const std::string& text, const fs::path& file,
                       const std::string& extra = "") {
     const fs::path source = file.string() + ".txt";
     writeText(source, text);
-    const ToolRun run = runTool("import " + quoted(source) + " " + quoted(file) + " " + extra);
+    const ToolRun run =
+        runTool("import --force " + quoted(source) + " " + quoted(file) + " " + extra);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 

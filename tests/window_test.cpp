@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace kajuta::test {
@@ -87,6 +89,39 @@ TEST_F(WindowTest, F12WritesTheScreenIntoNumberedFilesWithoutOverwriting) {
         EXPECT_EQ(colourAt(image, 60, 20), 4) << file;
         EXPECT_EQ(colourAt(image, 60, 60), 0) << file;
     }
+}
+
+// A dangling link at the next number is never followed out of screenshots/, and a write that
+// fails (a full disk: a file-size limit of 0) leaves nothing behind.
+TEST_F(WindowTest, F12FollowsNoLinkAndAFailedScreenshotLeavesNothing) {
+    fs::create_directories("screenshots");
+    const fs::path outside = directory.path() / "outside.png";
+    fs::create_symlink(outside, "screenshots/kajuta-0001.png");
+    pushKey(SDLK_F12);
+    pushCharacter('y');
+    EXPECT_EQ(readKeyPress().code, 'y');
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_TRUE(fs::is_symlink("screenshots/kajuta-0001.png"));
+    EXPECT_EQ(readPng("screenshots/kajuta-0002.png").width, 640);
+
+    rlimit previousLimit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = previousLimit;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    pushKey(SDLK_F12);
+    pushCharacter('z');
+    const KeyPress read = readKeyPress();
+    setrlimit(RLIMIT_FSIZE, &previousLimit);
+    std::signal(SIGXFSZ, previousSignal);
+    EXPECT_EQ(read.code, 'z');
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("screenshots")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"kajuta-0001.png", "kajuta-0002.png"}));
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {

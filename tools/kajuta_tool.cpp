@@ -19,6 +19,7 @@ struct Arguments {
     std::string file;
     std::string textFile;
     std::string code;
+    bool force = false;
     int number = 0;
     RenderOptions render;
     SolveOptions solve;
@@ -114,9 +115,12 @@ void addSetCommands(CLI::App& app, Arguments& args, std::function<int()>& run) {
     importing->add_option("FILE", args.file, "The level set to write (.gra)")->required();
     importing->add_option("--lock", args.code,
                           "Lock the set with this edit code (at most 6 characters)");
+    importing->add_flag("--force", args.force, "Replace FILE when it exists");
     importing->callback([&, importing] {
         const bool lock = importing->count("--lock") > 0;
-        run = [&, lock] { return importCommand(args.textFile, args.file, lock, args.code); };
+        run = [&, lock] {
+            return importCommand(args.textFile, args.file, lock, args.code, args.force);
+        };
     });
 
     CLI::App* check = app.add_subcommand("check", "Report the mistakes of every cabin");
@@ -129,10 +133,16 @@ void addSetCommands(CLI::App& app, Arguments& args, std::function<int()>& run) {
 int main(int argc, char** argv) {
     CLI::App app{"kajuta-tool: show, convert, draw, check and solve Kajuta level sets"};
     app.require_subcommand(1);
+    app.footer(std::string("Paths are taken as the shell gives them (letter case counts).\n\n") +
+               ExitCodesText);
     Arguments args;
     std::function<int()> run;
     addSetCommands(app, args, run);
     addPlayCommands(app, args, run);
+    for (CLI::App* command : app.get_subcommands({})) {
+        const std::string footer = command->get_footer();
+        command->footer((footer.empty() ? footer : footer + "\n\n") + ExitCodesText);
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -276,21 +277,15 @@ void printSummary(const std::string& file, std::size_t count, const CabinsReport
 } // namespace
 
 int checkCommand(const std::string& file) {
-    if (file.find('\\') != std::string::npos) {
-        std::cerr << file << ": a level-set path must not hold a backslash\n";
-        return ExitUsage;
-    }
-    if (!pathExists(file)) {
-        std::cerr << "file not found: " << file << "\n";
-        return ExitUsage;
-    }
-    const std::optional<Bytes> bytes = tryReadFile(file);
+    std::uint64_t size = 0;
+    const std::optional<Bytes> bytes = tryReadHostFile(file, LevelSetLargestBytes, &size);
     if (!bytes) {
-        std::cerr << "cannot read the file " << file << "\n";
+        std::cerr << (std::filesystem::exists(file) ? "cannot read the file " : "file not found: ")
+                  << file << "\n";
         return ExitUsage;
     }
     const std::size_t count = bytes->size() >= LevelSetPrefixBytes ? (*bytes)[CountByte] : 0;
-    const std::vector<std::string> fileProblems = sizeProblems(bytes->size(), count);
+    const std::vector<std::string> fileProblems = sizeProblems(size, count);
     for (const std::string& problem : fileProblems) {
         std::cout << file << ": " << problem << "\n";
     }

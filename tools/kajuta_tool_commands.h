@@ -10,7 +10,7 @@ namespace kajuta::tool {
 int showCommand(const std::string& file, int number);
 int exportCommand(const std::string& file);
 int importCommand(const std::string& textFile, const std::string& file, bool lock,
-                  const std::string& code);
+                  const std::string& code, bool force);
 int checkCommand(const std::string& file);
 
 struct RenderOptions {

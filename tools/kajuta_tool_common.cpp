@@ -12,13 +12,9 @@ namespace kajuta::tool {
 namespace fs = std::filesystem;
 
 std::optional<LevelSetFile> loadLevelSetFile(const std::string& hostFile) {
-    if (hostFile.find('\\') != std::string::npos) {
-        std::cerr << hostFile << ": a level-set path must not hold a backslash\n";
-        return std::nullopt;
-    }
     LevelSetFile set;
     std::string detail;
-    const LoadOutcome outcome = readLevelSetContents(hostFile, set.contents, detail);
+    const LoadOutcome outcome = readLevelSetHostFile(hostFile, set.contents, detail);
     if (outcome != LoadOutcome::Loaded) {
         std::cerr << detail << "\n";
         return std::nullopt;
@@ -36,9 +32,10 @@ void installGrids(const std::vector<CabinGrid>& grids, std::uint8_t reserved) {
 }
 
 WriteResult writeGrids(const std::string& hostFile, const std::vector<CabinGrid>& grids,
-                       std::uint8_t reserved, bool locked, const std::string& code) {
+                       std::uint8_t reserved, bool locked, const std::string& code,
+                       FileReplacing replacing) {
     installGrids(grids, reserved);
-    return writeLevelSetFile(hostFile, hostFile, locked, code);
+    return writeLevelSetFile(hostFile, hostFile, locked, code, replacing);
 }
 
 std::optional<CabinGrid> cabinOfSet(const LevelSetFile& set, int number) {

@@ -1,6 +1,7 @@
 #pragma once
-// What every kajuta-tool command shares: level-set files named by host paths, read and
-// written with the game's own file code, the game directory with the picture bank, and
+// What every kajuta-tool command shares: level-set files named by host paths (taken as the
+// shell gives them: letter case counts, no game-directory rules), read and written with the
+// game's own file code, the game directory with the picture bank, and
 // PNG images of the screen.
 
 #include "files/level_set.h"
@@ -20,6 +21,19 @@ constexpr int ExitFailed = 1; // the command's answer is "no": a problem, no sol
 constexpr int ExitUsage = 2;  // the command could not do its work (bad file, bad arguments)
 constexpr int ExitBug = 3;    // a solution that the game does not accept
 
+// The exit codes as --help states them.
+constexpr const char* ExitCodesText =
+    "Exit codes:\n"
+    "  0  done, and the answer is yes: no problem found (check), the set written (import),\n"
+    "     a solution found and accepted by the game (solve), every cabin solved (verify),\n"
+    "     every cabin rated with a solution (rate)\n"
+    "  1  the answer is no: a problem in the set (check), no solution (solve), a cabin not\n"
+    "     solved (verify), a cabin not playable, without a solution, or with none found within\n"
+    "     the limits (rate)\n"
+    "  2  the command could not do its work: bad arguments, a file that cannot be read or\n"
+    "     written, an existing file that import would replace without --force\n"
+    "  3  a bug: the game does not accept a solution that the solver found\n";
+
 struct LevelSetFile {
     LevelSetContents contents;
     bool locked = false;
@@ -30,9 +44,11 @@ struct LevelSetFile {
 std::optional<LevelSetFile> loadLevelSetFile(const std::string& hostFile);
 // Puts the grids into the game's cabin list (CabinCount, ReservedByte set too).
 void installGrids(const std::vector<CabinGrid>& grids, std::uint8_t reserved);
-// Writes the grids as a level-set file at a host path through the game's writer.
+// Writes the grids as a level-set file at a host path through the game's writer; with
+// FileReplacing::Refused an existing file (or anything at the name) is left as it is.
 WriteResult writeGrids(const std::string& hostFile, const std::vector<CabinGrid>& grids,
-                       std::uint8_t reserved, bool locked, const std::string& code);
+                       std::uint8_t reserved, bool locked, const std::string& code,
+                       FileReplacing replacing = FileReplacing::Allowed);
 // Cabin `number` (1-based) of the set, or nothing (with a message) when there is none.
 std::optional<CabinGrid> cabinOfSet(const LevelSetFile& set, int number);
 

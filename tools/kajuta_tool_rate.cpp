@@ -159,6 +159,7 @@ int rateCommand(const RateOptions& options) {
     if (!enterGameDirectory(gameDirectory(options.dataDirectory))) {
         return ExitUsage;
     }
+    bool allSolved = true;
     for (int i = 0; i < count; ++i) {
         Cabin cabin;
         cabin.cells = grids[static_cast<std::size_t>(i)];
@@ -167,8 +168,9 @@ int rateCommand(const RateOptions& options) {
             exploreCabin(cabin, {options.maxStates, options.seconds, false}, graph);
         std::cout << "cabin " << (options.number != 0 ? options.number : i + 1) << ": "
                   << rating(result, graph) << std::endl;
+        allSolved = allSolved && graph.states != 0 && result.outcome == SolveOutcome::Solved;
     }
-    return ExitOk;
+    return allSolved ? ExitOk : ExitFailed;
 }
 
 } // namespace kajuta::tool

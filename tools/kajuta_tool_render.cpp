@@ -33,8 +33,8 @@ void drawFrameAndClearedBoard() {
 bool writeBoard(const CabinGrid& grid, int scale, const std::string& out) {
     const ScreenImage board = cropImage(setUpScreen(grid), BoardImageLeft, BoardImageTop,
                                         BoardImageWidth, BoardImageHeight);
-    if (!writePng(scaleImage(board, scale), out)) {
-        std::cerr << out << ": cannot write the picture\n";
+    if (std::string reason; !writePng(scaleImage(board, scale), out, &reason)) {
+        std::cerr << out << ": cannot write the picture: " << reason << "\n";
         return false;
     }
     return true;

@@ -4,13 +4,22 @@
 
 #include "model/cabin_text.h"
 
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
 namespace kajuta::tool {
 
 namespace {
+
+// The text form of a level set is read up to this size: far more than 255 cabins with
+// comments take.
+constexpr std::size_t LargestCabinTextBytes = 64u * 1024 * 1024;
+
+bool fileNamed(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
 
 std::vector<TextCabin> textCabins(const LevelSetFile& set, int onlyNumber) {
     std::vector<TextCabin> cabins;
@@ -56,19 +65,23 @@ int exportCommand(const std::string& file) {
 }
 
 int importCommand(const std::string& textFile, const std::string& file, bool lock,
-                  const std::string& code) {
+                  const std::string& code, bool force) {
     if (lock && code.size() > EditCodeMaximum) {
         std::cerr << "an edit code has at most " << EditCodeMaximum << " characters\n";
         return ExitUsage;
     }
-    std::ifstream in(textFile, std::ios::binary);
-    if (!in) {
-        std::cerr << textFile << ": cannot read\n";
+    bool tooLarge = false;
+    std::string reason;
+    const std::optional<Bytes> text =
+        readHostStream(textFile, LargestCabinTextBytes, tooLarge, reason);
+    if (!text || tooLarge) {
+        std::cerr << textFile << ": "
+                  << (text ? "larger than the text of 255 cabins can be" : "cannot read: " + reason)
+                  << "\n";
         return ExitUsage;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const CabinTextResult parsed = parseCabinText(text.str());
+    const CabinTextResult parsed =
+        parseCabinText(std::string(reinterpret_cast<const char*>(text->data()), text->size()));
     if (parsed.error) {
         std::cerr << textFile << ": " << *parsed.error << "\n";
         return ExitUsage;
@@ -82,9 +95,11 @@ int importCommand(const std::string& textFile, const std::string& file, bool loc
     for (const TextCabin& cabin : parsed.cabins) {
         grids.push_back(cabin.grid);
     }
-    const WriteResult written = writeGrids(file, grids, 0, lock, code);
+    const WriteResult written = writeGrids(file, grids, 0, lock, code,
+                                           force ? FileReplacing::Allowed : FileReplacing::Refused);
     if (!written.written()) {
-        std::cerr << file << ": " << written.detail << "\n";
+        std::cerr << written.detail
+                  << (fileNamed(file) && !force ? "; give --force to replace it" : "") << "\n";
         return ExitUsage;
     }
     std::cout << file << ": " << grids.size() << (grids.size() == 1 ? " cabin" : " cabins")

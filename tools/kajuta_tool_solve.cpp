@@ -51,11 +51,10 @@ std::string keyWords(const SolveResult& result) {
 }
 
 bool writeScript(const std::string& path, const std::string& script) {
-    std::ofstream out(path, std::ios::binary);
-    out << script;
-    out.close();
-    if (!out) {
-        std::cerr << path << ": cannot write the key script\n";
+    std::string reason;
+    if (writeHostFile(path, Bytes(script.begin(), script.end()), &reason, FileReplacing::Allowed,
+                      StreamTargets::WrittenInto) != WriteStatus::Written) {
+        std::cerr << path << ": cannot write the key script: " << reason << "\n";
         return false;
     }
     return true;

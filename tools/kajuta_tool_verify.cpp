@@ -161,8 +161,8 @@ std::optional<ScreenImage> GameHarness::runScript(const std::string& script, uns
     std::ofstream(scriptFile, std::ios::binary) << script;
     fs::remove(shotFile);
     const int code =
-        runAndWait({binary_, "--data", directory_, "--headless", "--replay", scriptFile,
-                    "--screenshot", shotFile, "--linger", std::to_string(lingerMs)},
+        runAndWait({binary_, "--data", directory_, "--no-settings", "--headless", "--replay",
+                    scriptFile, "--screenshot", shotFile, "--linger", std::to_string(lingerMs)},
                    logFile);
     if (code != 0) {
         std::cerr << "the game ended with exit code " << code << ":\n" << readWholeFile(logFile);

@@ -8,6 +8,7 @@
 #include "platform/random.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace kajuta {
 
@@ -141,12 +142,12 @@ Bytes levelSetBytes(const Cabin* first, std::uint8_t count, std::uint8_t reserve
     return bytes;
 }
 
-WriteResult writeLevelSetFile(std::string_view gamePath, std::string_view shownName, bool locked,
-                              std::string_view code) {
+WriteResult writeLevelSetFile(const std::string& hostFile, std::string_view shownName, bool locked,
+                              std::string_view code, FileReplacing replacing) {
     const Bytes bytes =
         levelSetBytes(globals.FirstCabin, globals.CabinCount, globals.ReservedByte, locked, code);
     std::string reason;
-    if (!writeFileAtomic(gamePath, bytes, &reason)) {
+    if (writeHostFile(hostFile, bytes, &reason, replacing) != WriteStatus::Written) {
         return WriteResult{WriteOutcome::Failed, writeFailedText(shownName), reason};
     }
     return WriteResult{};
@@ -158,7 +159,7 @@ WriteResult writeLevelSet(std::string_view name, bool locked, std::string_view c
         return WriteResult{WriteOutcome::NameRefused, std::move(refusal),
                            "the name cannot be used as a file name the menu reads"};
     }
-    return writeLevelSetFile("DANE\\" + std::string(name), typed, locked, code);
+    return writeLevelSetFile(hostPath("DANE\\" + std::string(name)), typed, locked, code);
 }
 
 LoadOutcome readLevelSetContents(std::string_view gamePath, LevelSetContents& contents,
@@ -167,16 +168,26 @@ LoadOutcome readLevelSetContents(std::string_view gamePath, LevelSetContents& co
         detail = "file not found: " + hostPath(gamePath);
         return LoadOutcome::Missing;
     }
-    const std::optional<Bytes> bytes = tryReadFile(gamePath);
+    return readLevelSetHostFile(hostPath(gamePath), contents, detail);
+}
+
+LoadOutcome readLevelSetHostFile(const std::string& hostFile, LevelSetContents& contents,
+                                 std::string& detail) {
+    struct stat info {};
+    if (stat(hostFile.c_str(), &info) != 0) {
+        detail = "file not found: " + hostFile;
+        return LoadOutcome::Missing;
+    }
+    const std::optional<Bytes> bytes = tryReadHostFile(hostFile, LevelSetLargestBytes);
     if (!bytes) {
-        detail = "cannot read the file " + hostPath(gamePath);
+        detail = "cannot read the file " + hostFile;
         return LoadOutcome::Unreadable;
     }
     const std::size_t count = bytes->size() >= LevelSetPrefixBytes ? (*bytes)[11] : 0;
     const std::size_t needed = LevelSetPrefixBytes + GridBytes * count;
     if (bytes->size() < needed) {
-        detail = "read past the end of " + hostPath(gamePath) + " (" +
-                 std::to_string(bytes->size()) + " of " + std::to_string(needed) + " bytes)";
+        detail = "read past the end of " + hostFile + " (" + std::to_string(bytes->size()) +
+                 " of " + std::to_string(needed) + " bytes)";
         return LoadOutcome::Damaged;
     }
     std::copy_n(bytes->begin() + 1, HeaderCharacters, contents.header.begin());

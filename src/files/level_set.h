@@ -60,6 +60,10 @@ constexpr int HeaderCharacters = 10;
 constexpr int LevelSetPrefixBytes = 13;
 constexpr int EditCodeMaximum = 6;
 constexpr int LevelSetNameMaximum = 10;
+// The largest level-set file: its prefix and as many grids as the count byte can say (255),
+// 78,553 bytes. Readers read no more than this.
+constexpr std::size_t LevelSetLargestBytes =
+    LevelSetPrefixBytes + static_cast<std::size_t>(GridBytes) * UINT8_MAX;
 
 using LevelSetHeader = std::array<std::uint8_t, HeaderCharacters>;
 
@@ -91,9 +95,11 @@ std::string levelSetName(std::string_view name);
 // The bytes of a level-set file holding the first `count` cabins from `first`.
 Bytes levelSetBytes(const Cabin* first, std::uint8_t count, std::uint8_t reserved, bool locked,
                     std::string_view code);
-// writeLevelSet's work on a game path of any form (the data tools pass a host path).
-WriteResult writeLevelSetFile(std::string_view gamePath, std::string_view shownName, bool locked,
-                              std::string_view code);
+// writeLevelSet's work on a host path (the data tools pass one of their own), which is taken
+// as it stands (writeHostFile).
+WriteResult writeLevelSetFile(const std::string& hostFile, std::string_view shownName, bool locked,
+                              std::string_view code,
+                              FileReplacing replacing = FileReplacing::Allowed);
 
 WriteResult writeLevelSet(std::string_view name, bool locked, std::string_view code);
 // Asks the player for an edit code and returns what was typed.

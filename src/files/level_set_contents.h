@@ -21,8 +21,11 @@ struct LevelSetContents {
 
 // Reads and checks the file at `gamePath`. Missing: no such file. Unreadable: it is there
 // but cannot be read. Damaged: it is shorter than its header and count say. `detail` names
-// the file.
+// the file. Bytes after the largest level set (LevelSetLargestBytes) are never read.
 LoadOutcome readLevelSetContents(std::string_view gamePath, LevelSetContents& contents,
+                                 std::string& detail);
+// The same for a host path, taken as it stands (kajuta-tool's files).
+LoadOutcome readLevelSetHostFile(const std::string& hostFile, LevelSetContents& contents,
                                  std::string& detail);
 // Replaces the cabin list with the contents' grids (releasing the old list) and sets
 // CabinCount and ReservedByte. CurrentCabin is the last cabin put in.

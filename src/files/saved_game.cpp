@@ -90,7 +90,7 @@ SavedGameResult readSavedGame(std::string_view name) {
         return failure(LoadOutcome::Missing, savedGameMissingText(typed),
                        "file not found: " + hostPath(path));
     }
-    const std::optional<Bytes> bytes = tryReadFile(path);
+    const std::optional<Bytes> bytes = tryReadFile(path, SavedGameBytes);
     if (!bytes) {
         return failure(LoadOutcome::Unreadable, savedGameUnreadableText(typed),
                        "cannot read the file " + hostPath(path));

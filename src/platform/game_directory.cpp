@@ -2,6 +2,7 @@
 #include "platform/game_directory.h"
 
 #include "platform/files.h"
+#include "platform/screen_image.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,12 +26,26 @@ std::string environmentValue(const char* name) {
 }
 
 std::string homeDirectory() {
-    std::string home = environmentValue("HOME");
-    if (!home.empty()) {
+    if (const char* home = std::getenv("HOME"); home != nullptr) {
         return home;
     }
     const passwd* entry = getpwuid(getuid());
     return entry != nullptr && entry->pw_dir != nullptr ? std::string(entry->pw_dir) : "";
+}
+
+std::string homeProblem(const std::string& home) {
+    if (home.empty()) {
+        return "the home directory is unknown: HOME is empty";
+    }
+    if (home.front() != '/') {
+        return "HOME is \"" + home + "\", not an absolute path";
+    }
+    return {};
+}
+
+std::string systemHomeProblem() {
+    const char* home = std::getenv("HOME");
+    return home == nullptr ? std::string() : homeProblem(home);
 }
 
 std::string programDirectory() {
@@ -80,11 +95,13 @@ bool holdsAnyDefaultFile(const std::string& directory) {
                        });
 }
 
-std::string userDirectory(const GameDirectorySearch& search) {
+// The per-user directory, or nothing with what is wrong with HOME.
+std::string userDirectory(const GameDirectorySearch& search, std::string& problem) {
     if (!search.xdgDataHome.empty() && search.xdgDataHome.front() == '/') {
         return absoluteFrom("/", search.xdgDataHome + "/kajuta");
     }
-    if (search.home.empty()) {
+    problem = homeProblem(search.home);
+    if (!problem.empty()) {
         return {};
     }
     return absoluteFrom("/", search.home + "/.local/share/kajuta");
@@ -120,54 +137,14 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     return !in.bad();
 }
 
-bool writeAll(int descriptor, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t step = write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (step < 0 && errno == EINTR) {
-            continue;
-        }
-        if (step <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(step);
-    }
-    return true;
-}
-
 } // namespace
 
 // The bytes go to a temporary file first and are linked into place only when whole, so a
 // failure never leaves a half-written default file that would then be kept for good.
 bool createFileOnce(const std::string& target, const std::string& bytes, std::string& problem) {
-    std::string temporary = target + ".new-XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        problem = "cannot create " + target + ": " + systemReason();
-        return false;
-    }
-    const bool whole = writeAll(descriptor, bytes);
-    const int writeError = errno;
-    const bool closed = close(descriptor) == 0;
-    if (!whole || !closed) {
-        unlink(temporary.c_str());
-        problem = "cannot write " + target + ": " + std::strerror(whole ? errno : writeError);
-        return false;
-    }
-    bool linked = link(temporary.c_str(), target.c_str()) == 0 || errno == EEXIST;
-    int linkError = errno;
-    if (!linked && (errno == EPERM || errno == ENOTSUP || errno == ENOSYS || errno == EMLINK)) {
-        // A file system without hard links: rename, having looked that nothing is there.
-        struct stat info {};
-        linked = stat(target.c_str(), &info) == 0 || rename(temporary.c_str(), target.c_str()) == 0;
-        linkError = errno;
-    }
-    unlink(temporary.c_str());
-    if (!linked) {
-        problem = "cannot create " + target + ": " + std::strerror(linkError);
-        return false;
-    }
-    return true;
+    const WriteStatus status =
+        writeHostFile(target, Bytes(bytes.begin(), bytes.end()), &problem, FileReplacing::Refused);
+    return status != WriteStatus::Failed;
 }
 
 namespace {
@@ -192,6 +169,19 @@ bool fillWithDefaults(const std::string& from, std::string& problem) {
         }
     }
     return true;
+}
+
+// In the working directory: what writes that never finished left behind, in the places the
+// game writes to. Copies of the default files once went to "NAME.new-XXXXXX" beside them.
+void removeStaleWrites() {
+    std::vector<std::string> copyPrefixes;
+    for (const std::string& file : defaultGameFiles()) {
+        copyPrefixes.push_back(fs::path(file).filename().string() + ".new-");
+    }
+    for (const char* place : {"", "DANE", ScreenshotDirectory}) {
+        const std::string directory = *place == '\0' ? "." : hostPath(place);
+        removeStaleTemporaryFiles(directory, copyPrefixes);
+    }
 }
 
 } // namespace
@@ -236,7 +226,7 @@ GameDirectory chooseGameDirectory(const GameDirectorySearch& search) {
         directory.choice = GameDirectoryChoice::WorkingDirectory;
         return directory;
     }
-    directory.path = userDirectory(search);
+    directory.path = userDirectory(search, directory.problem);
     directory.choice = GameDirectoryChoice::UserDirectory;
     for (const std::string& source : search.defaultSources) {
         if (holdsAnyDefaultFile(source)) {
@@ -248,6 +238,9 @@ GameDirectory chooseGameDirectory(const GameDirectorySearch& search) {
 }
 
 std::string describeGameDirectory(const GameDirectory& directory) {
+    if (directory.path.empty()) {
+        return "Game directory: none, " + directory.problem + "; give --data DIR.\n";
+    }
     std::string text = "Game directory: " + directory.path + "\n  chosen by ";
     switch (directory.choice) {
     case GameDirectoryChoice::Option:
@@ -268,7 +261,8 @@ std::string describeGameDirectory(const GameDirectory& directory) {
 
 bool enterGameDirectory(const GameDirectory& directory, std::string& problem) {
     if (directory.path.empty()) {
-        problem = "no home directory to keep the game files in; give --data DIR";
+        problem =
+            "no directory to keep the game files in: " + directory.problem + "; give --data DIR";
         return false;
     }
     const bool userDirectory = directory.choice == GameDirectoryChoice::UserDirectory;
@@ -279,6 +273,7 @@ bool enterGameDirectory(const GameDirectory& directory, std::string& problem) {
         problem = directory.path + ": cannot enter the game directory: " + systemReason();
         return false;
     }
+    removeStaleWrites();
     return !userDirectory || fillWithDefaults(directory.defaultsFrom, problem);
 }
 

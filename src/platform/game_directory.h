@@ -7,7 +7,9 @@
 //   Rysunki.dat (any letter case); otherwise the per-user directory
 //   $XDG_DATA_HOME/kajuta (an XDG_DATA_HOME that is not absolute is ignored), by default
 //   $HOME/.local/share/kajuta. Relative paths are taken from the working directory; the
-//   chosen path is absolute.
+//   chosen path is absolute. A HOME that is set but empty or relative is never used: the
+//   per-user directory then has no path, and `problem` says why (enterGameDirectory fails
+//   with it).
 // - The default files are filled in from the first directory of `defaultSources` that
 //   holds any of them (the installed share/kajuta, or the build's game directory).
 // - enterGameDirectory makes the chosen directory the working directory. The per-user
@@ -15,6 +17,9 @@
 //   is missing there is copied in; a file that exists under any letter case is never
 //   replaced. A copy is written whole to a temporary file and only then linked into place,
 //   so a failed copy leaves nothing behind. On failure it returns false with a reason.
+//   On entering, the temporary files of writes that never finished are removed from the game
+//   directory, DANE/ and screenshots/ (removeStaleTemporaryFiles: unlocked and a minute
+//   old, so a write of another running game is left alone).
 
 #include <string>
 #include <vector>
@@ -36,6 +41,7 @@ struct GameDirectory {
     std::string path; // absolute
     GameDirectoryChoice choice = GameDirectoryChoice::UserDirectory;
     std::string defaultsFrom; // the per-user directory is filled from here; empty when none
+    std::string problem;      // why `path` is empty
 };
 
 // The game's default files, as paths relative to a game directory.
@@ -54,8 +60,14 @@ bool enterGameDirectory(const GameDirectory& directory, std::string& problem);
 
 // The value of an environment variable; empty when it is unset.
 std::string environmentValue(const char* name);
-// The user's home directory: HOME, else the password database's; empty without either.
+// The user's home directory: HOME when it is set (even empty or relative), else the password
+// database's; empty without either.
 std::string homeDirectory();
+// What makes `home` unfit for the per-user files (empty, relative), naming HOME; empty when
+// it is an absolute path.
+std::string homeProblem(const std::string& home);
+// homeProblem of this process's HOME when it is set; empty when it is unset.
+std::string systemHomeProblem();
 // The directory that holds the running program; empty when it cannot be told.
 std::string programDirectory();
 // Puts `bytes` at the host path `target` unless something is there already, whole or not

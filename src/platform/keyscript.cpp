@@ -1,9 +1,9 @@
 #include "platform/keyscript.h"
 
+#include "platform/files.h"
+
 #include <array>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 namespace kajuta {
@@ -57,8 +57,7 @@ bool parseNumber(std::string_view text, std::uint64_t& value) {
     return error == std::errc{} && end == text.data() + text.size();
 }
 
-// The latest time a script may reach, so that every time it holds can be written as "@T".
-constexpr std::uint64_t LatestMillis = 1000000000000ull;
+constexpr std::uint64_t LatestMillis = LatestScriptMillis;
 constexpr std::uint64_t LatestMicros = LatestMillis * 1000 + 999;
 
 // Milliseconds with up to three decimals, as microseconds.
@@ -251,14 +250,21 @@ std::string keyScriptLine(const ScriptKey& key) {
 
 std::optional<std::vector<ScriptKey>> readKeyScriptFile(const std::string& hostFile,
                                                         std::string& problem) {
-    std::ifstream in(hostFile, std::ios::binary);
-    if (!in) {
-        problem = hostFile + ": cannot read the key script";
+    bool tooLarge = false;
+    std::string reason;
+    const std::optional<Bytes> bytes =
+        readHostStream(hostFile, LargestKeyScriptBytes, tooLarge, reason);
+    if (!bytes) {
+        problem = hostFile + ": cannot read the key script: " + reason;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    ParsedScript parsed = parseKeyScript(text.str());
+    if (tooLarge) {
+        problem = hostFile + ": a key script holds at most " +
+                  std::to_string(LargestKeyScriptBytes / (1024 * 1024)) + " MiB";
+        return std::nullopt;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    ParsedScript parsed = parseKeyScript(text);
     if (parsed.error) {
         problem =
             hostFile + ":" + std::to_string(parsed.error->line) + ": " + parsed.error->message;

@@ -1,4 +1,5 @@
 // The screen as PNG files: screenshots, and reading the pictures the tests compare.
+#include "platform/files.h"
 #include "platform/screen_image.h"
 #include "platform/session.h"
 
@@ -9,20 +10,26 @@
 
 namespace kajuta {
 
-bool writePng(const ScreenImage& image, const std::string& hostFile) {
-    std::FILE* file = std::fopen(hostFile.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
+namespace {
+
+void appendToBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<Bytes*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void noFlush(png_structp) {}
+
+} // namespace
+
+Bytes pngBytes(const ScreenImage& image) {
+    Bytes bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        std::remove(hostFile.c_str());
-        return false;
+        return {};
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, appendToBytes, noFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -32,7 +39,19 @@ bool writePng(const ScreenImage& image, const std::string& hostFile) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return bytes;
+}
+
+bool writePng(const ScreenImage& image, const std::string& hostFile, std::string* reason) {
+    const Bytes bytes = pngBytes(image);
+    if (bytes.empty()) {
+        if (reason != nullptr) {
+            *reason = "cannot make the picture";
+        }
+        return false;
+    }
+    return writeHostFile(hostFile, bytes, reason, FileReplacing::Allowed,
+                         StreamTargets::WrittenInto) == WriteStatus::Written;
 }
 
 ScreenImage readPng(const std::string& hostFile) {
@@ -52,20 +71,23 @@ ScreenImage readPng(const std::string& hostFile) {
     return image;
 }
 
-bool writeScreenshot(const std::string& hostFile) {
-    return writePng(currentScreenImage(), hostFile);
+bool writeScreenshot(const std::string& hostFile, std::string* reason) {
+    return writePng(currentScreenImage(), hostFile, reason);
 }
 
 std::string writeNumberedScreenshot() {
-    mkdir("screenshots", 0755);
-    for (int number = 1; number < 10000; ++number) {
+    mkdir(ScreenshotDirectory, 0777);
+    const Bytes bytes = pngBytes(currentScreenImage());
+    for (int number = 1; number <= LastScreenshotNumber && !bytes.empty(); ++number) {
         char name[64];
-        std::snprintf(name, sizeof name, "screenshots/kajuta-%04d.png", number);
-        struct stat info {};
-        if (stat(name, &info) == 0) {
-            continue;
+        std::snprintf(name, sizeof name, "%s/kajuta-%04d.png", ScreenshotDirectory, number);
+        const WriteStatus status = writeHostFile(name, bytes, nullptr, FileReplacing::Refused);
+        if (status == WriteStatus::Written) {
+            return name;
         }
-        return writeScreenshot(name) ? std::string(name) : std::string();
+        if (status == WriteStatus::Failed) {
+            return {};
+        }
     }
     return {};
 }

@@ -11,7 +11,9 @@
 #include "platform/random.h"
 #include "platform/vga256.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -39,6 +41,8 @@ struct Session {
     bool headless = true;
     std::unique_ptr<Backend> backend;
     std::FILE* record = nullptr;
+    std::string recordPath;
+    std::string recordFault; // why the record file stopped being written; empty while it is
     std::function<void(std::uint64_t)> clockObserver;
     // From the first mouse event not yet taken on: the mouse events and the keys typed
     // after it, in the order they came, so that no key overtakes a mouse action before it.
@@ -61,8 +65,12 @@ void recordKey(const KeyPress& key) {
     if (s.record == nullptr) {
         return;
     }
-    std::fprintf(s.record, "%s\n", keyScriptLine(ScriptKey{s.clock, key}).c_str());
-    std::fflush(s.record);
+    const std::string line = keyScriptLine(ScriptKey{s.clock, key}) + "\n";
+    if (std::fputs(line.c_str(), s.record) < 0 || std::fflush(s.record) != 0) {
+        s.recordFault = std::strerror(errno);
+        std::fclose(s.record);
+        s.record = nullptr;
+    }
 }
 
 // A key typed on the keyboard: dropped when the buffer is full, as on the PC.
@@ -249,8 +257,10 @@ void startSession(const SessionOptions& options) {
     s.nextScripted = 0;
     s.scripted = options.hasScript;
     s.lingerMicros = options.lingerMs * 1000;
+    s.recordPath = options.recordPath;
+    s.recordFault.clear();
     if (!options.recordPath.empty()) {
-        s.record = std::fopen(options.recordPath.c_str(), "w");
+        s.record = std::fopen(options.recordPath.c_str(), "we");
         if (s.record == nullptr) {
             runtimeError(ErrorCode::AccessDenied,
                          "cannot create the record file " + options.recordPath);
@@ -262,23 +272,37 @@ void startSession(const SessionOptions& options) {
     deliverScriptedKeys();
 }
 
+namespace {
+
+// The run's exit code once the session has ended: a record file that could not be written
+// turns a clean end into ExitOutputFailed.
+int endSessionWith(int code) {
+    endSession();
+    const Session& s = session();
+    if (s.recordFault.empty()) {
+        return code;
+    }
+    std::fprintf(stderr, "kajuta: %s: cannot write the record file: %s\n", s.recordPath.c_str(),
+                 s.recordFault.c_str());
+    return code == 0 ? ExitOutputFailed : code;
+}
+
+} // namespace
+
 int runInSession(const SessionOptions& options, const std::function<int()>& program,
                  const std::function<void()>& atEnd) {
     try {
         startSession(options);
         const int code = program();
         atEnd();
-        endSession();
-        return code;
+        return endSessionWith(code);
     } catch (const RunFinished&) {
         atEnd();
-        endSession();
-        return 0;
+        return endSessionWith(0);
     } catch (const RuntimeError& error) {
         atEnd();
         reportFatalError(error.what());
-        endSession();
-        return ExitRuntimeError;
+        return endSessionWith(ExitRuntimeError);
     } catch (const std::bad_alloc&) {
         reportFatalError("Runtime error " + std::to_string(ErrorCode::HeapExhausted) +
                          "\nout of memory");
@@ -290,7 +314,9 @@ int runInSession(const SessionOptions& options, const std::function<int()>& prog
 void endSession() {
     Session& s = session();
     if (s.record != nullptr) {
-        std::fclose(s.record);
+        if (std::fclose(s.record) != 0 && s.recordFault.empty()) {
+            s.recordFault = std::strerror(errno);
+        }
         s.record = nullptr;
     }
     s.backend.reset();

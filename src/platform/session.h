@@ -16,7 +16,9 @@
 //   when nothing on the screen changed. A replay hands over to the keyboard when its script
 //   ends. Closing the window ends the run.
 // - Every key that enters the key buffer is written to the record file, if any, stamped
-//   with the virtual time at which it became visible.
+//   with the virtual time at which it became visible, line by line as the keys come (so the
+//   file holds the keys up to a crash). When a line cannot be written the recording stops,
+//   and the run ends with ExitOutputFailed and the reason on stderr.
 
 #include "platform/keyscript.h"
 
@@ -42,11 +44,15 @@ struct SessionOptions {
 
 constexpr int ExitRuntimeError = 1;
 constexpr int ExitScriptRefused = 2;
+// A file that the command line asked for (the --screenshot, the --record file) could not
+// be written, in a run that otherwise ended well.
+constexpr int ExitOutputFailed = 3;
 
 void startSession(const SessionOptions& options);
 // Starts the session, runs `program` and ends the session. Returns the exit code: the
 // program's own; 0 when the run finished (window closed, script done); ExitRuntimeError
-// after a run-time error or running out of memory, which are reported (reportFatalError).
+// after a run-time error or running out of memory, which are reported (reportFatalError);
+// ExitOutputFailed instead of 0 when the record file could not be written.
 // `atEnd` runs before the session ends, but for running out of memory.
 int runInSession(const SessionOptions& options, const std::function<int()>& program,
                  const std::function<void()>& atEnd);

@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include "platform/files.h"
 #include "platform/game_directory.h"
 #include "platform/keyscript.h"
 
@@ -7,10 +8,10 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
 
 namespace kajuta {
 
@@ -21,6 +22,8 @@ namespace {
 constexpr int LargestScale = 16;
 constexpr std::uintmax_t LargestFileBytes = 64 * 1024;
 constexpr std::string_view KeyPrefix = "key-";
+// Some editors begin a UTF-8 file with it; it is no part of the first line.
+constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -40,8 +43,21 @@ std::string lowerCase(std::string_view text) {
     return result;
 }
 
+// The text in quotes, with control bytes written as \xNN, so that a warning about a binary
+// file prints nothing that the terminal would act on.
 std::string inQuotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            quoted += escaped;
+            continue;
+        }
+        quoted += c;
+    }
+    return quoted + "\"";
 }
 
 std::optional<bool> onOff(std::string_view value) {
@@ -231,33 +247,40 @@ std::string settingsFilePath(const std::string& xdgConfigHome, const std::string
     return (fs::path(home) / ".config" / "kajuta" / "kajuta.ini").lexically_normal().string();
 }
 
-std::string systemSettingsFilePath() {
-    return settingsFilePath(environmentValue("XDG_CONFIG_HOME"), homeDirectory());
+std::string systemSettingsFilePath(std::string* problem) {
+    const std::string xdgConfigHome = environmentValue("XDG_CONFIG_HOME");
+    const bool xdgUsed = !xdgConfigHome.empty() && xdgConfigHome.front() == '/';
+    if (const std::string why = systemHomeProblem(); !xdgUsed && !why.empty()) {
+        if (problem != nullptr) {
+            *problem = why;
+        }
+        return {};
+    }
+    return settingsFilePath(xdgConfigHome, homeDirectory());
 }
 
 Settings loadSettingsFile(const std::string& path, std::vector<std::string>& warnings) {
-    std::error_code error;
-    if (path.empty() || !fs::exists(path, error)) {
+    struct stat info {};
+    if (path.empty() || (stat(path.c_str(), &info) != 0 && errno == ENOENT)) {
         return Settings{};
     }
-    if (!fs::is_regular_file(path, error)) {
-        warnings.push_back(warningAbout(path, {0, "not a file"}));
+    std::uint64_t size = 0;
+    const std::optional<Bytes> bytes = tryReadHostFile(path, LargestFileBytes + 1, &size);
+    const int readError = errno;
+    if (!bytes) {
+        const bool notFile = stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+        const std::string why = notFile ? std::string("not a file")
+                                        : std::string("cannot read: ") + std::strerror(readError);
+        warnings.push_back(warningAbout(path, {0, why}));
         return Settings{};
     }
-    if (fs::file_size(path, error) > LargestFileBytes) {
+    if (size > LargestFileBytes) {
         warnings.push_back(warningAbout(path, {0, "larger than 64 KiB"}));
         return Settings{};
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        warnings.push_back(
-            warningAbout(path, {0, std::string("cannot read: ") + std::strerror(errno)}));
-        return Settings{};
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        warnings.push_back(warningAbout(path, {0, "cannot read"}));
-        return Settings{};
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (text.starts_with(Utf8ByteOrderMark)) {
+        text.remove_prefix(Utf8ByteOrderMark.size());
     }
     ParsedSettings parsed = parseSettings(text);
     if (parsed.fault) {

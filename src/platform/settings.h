@@ -66,8 +66,9 @@ Settings withOverrides(Settings settings, const SettingsOverrides& overrides);
 // Where the settings file is: $XDG_CONFIG_HOME/kajuta/kajuta.ini when XDG_CONFIG_HOME is
 // absolute, else HOME/.config/kajuta/kajuta.ini; empty without either.
 std::string settingsFilePath(const std::string& xdgConfigHome, const std::string& home);
-// The same for this process's environment.
-std::string systemSettingsFilePath();
+// The same for this process's environment. A HOME that is set but empty or relative gives
+// no path, and `problem` says why.
+std::string systemSettingsFilePath(std::string* problem = nullptr);
 
 Settings loadSettingsFile(const std::string& path, std::vector<std::string>& warnings);
 
