@@ -3,6 +3,8 @@
 // the screen, and a recording holds them as those keys.
 #include "editor/editor.h"
 
+#include "platform/translation.h"
+
 #include "window_fixture.h"
 
 namespace kajuta::test {
@@ -85,7 +87,7 @@ void pushMouseActions() {
     click(SDL_BUTTON_LEFT, cellX(1), cellY(14));
     pushButton(true, SDL_BUTTON_LEFT, 3, 3); // on the bars
     pushButton(false, SDL_BUTTON_LEFT, 3, 3);
-    click(SDL_BUTTON_LEFT, 30, 470); // on the screen, but on neither board nor palette
+    click(SDL_BUTTON_LEFT, 30, 330); // on the screen, but on neither board, palette nor legend
     pushWheel(1);                    // away: entry 4
     click(SDL_BUTTON_LEFT, cellX(2), cellY(14));
     click(SDL_BUTTON_LEFT, 70, slotY(0));  // three above: entry 1
@@ -213,6 +215,51 @@ TEST_F(EditorMouseTest, ReadersWithoutTheMouseDropItAndKeepTheKeysAfterIt) {
     EXPECT_EQ(readKey(), 'u');
     EXPECT_EQ(readKey(), 'v') << "the right click is dropped, the key after it kept";
 }
+
+// The legend below the board: every pixel of its text lies on the command it belongs to, and
+// the commands come in their order along each of its two rows, in either language.
+class EditorLegendTest : public PlatformTest, public ::testing::WithParamInterface<Language> {};
+
+TEST_P(EditorLegendTest, EveryPixelOfACommandTypesItsFunctionKey) {
+    ASSERT_TRUE(selectLanguage(GetParam()));
+    EditorState editor;
+    enterEditor(editor);
+    const TextSettings standing = getTextSettings();
+    const Framebuffer& screen = framebuffer();
+    const struct {
+        int top;
+        std::vector<std::uint8_t> keys;
+    } rows[] = {{440, {ScanCode::F6, ScanCode::F7}},
+                {460, {ScanCode::F1, ScanCode::F2, ScanCode::F3, ScanCode::F4, ScanCode::F5}}};
+    for (const auto& row : rows) {
+        std::vector<std::uint8_t> found;
+        int inkSeen = 0;
+        for (int x = 0; x < ScreenWidth; ++x) {
+            for (int y = row.top; y < row.top + 20; ++y) {
+                const std::optional<KeyPress> key = legendKeyAt(x, y);
+                const bool ink = screen[static_cast<std::size_t>(y * ScreenWidth + x)] == 10;
+                inkSeen += ink ? 1 : 0;
+                EXPECT_TRUE(key || !ink) << "legend ink at " << x << ", " << y << " types nothing";
+                if (key && (found.empty() || found.back() != key->scan)) {
+                    found.push_back(key->scan);
+                }
+            }
+        }
+        EXPECT_GT(inkSeen, 100);
+        EXPECT_EQ(found, row.keys) << "the row at " << row.top;
+    }
+    EXPECT_FALSE(legendKeyAt(20, 439));
+    EXPECT_FALSE(legendKeyAt(cellX(3), cellY(3)));
+    EXPECT_TRUE(getTextSettings() == standing) << "the text style is left as it was";
+    leaveEditor(editor);
+}
+
+std::string languageName(const ::testing::TestParamInfo<Language>& language) {
+    return language.param == Language::Polish ? "Polish" : "English";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EditorLegendTest,
+                         ::testing::Values(Language::Polish, Language::English), languageName);
 
 } // namespace
 } // namespace kajuta::test

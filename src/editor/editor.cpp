@@ -8,7 +8,10 @@
 #include "platform/keyboard.h"
 #include "platform/translation.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <string_view>
 
 namespace kajuta {
 
@@ -30,6 +33,7 @@ constexpr std::array<LegendText, 4> Legend = {{
 }};
 
 constexpr int LegendColour = 10;
+constexpr int LegendRowHeight = 20;
 
 constexpr KeyHelpLine EditorKeys[] = {
     {"Strzalki",
@@ -63,6 +67,43 @@ void drawLegend() {
         drawText(piece.x, piece.y, translate(piece.text));
     }
 }
+
+// The function key a legend text "{F4 - ...}" names; nothing for any other text.
+std::optional<KeyPress> functionKeyNamed(std::string_view piece) {
+    if (piece.size() < 3 || piece.substr(0, 2) != "{F" || piece[2] < '1' || piece[2] > '9') {
+        return std::nullopt;
+    }
+    return KeyPress{0, static_cast<std::uint8_t>(ScanCode::F1 + (piece[2] - '1'))};
+}
+
+} // namespace
+
+std::optional<KeyPress> legendKeyAt(int x, int y) {
+    const TextSettings standing = getTextSettings();
+    setTextStyle(2, 0, 4);
+    std::optional<KeyPress> key;
+    for (const LegendText& line : Legend) {
+        if (y < line.y || y >= line.y + LegendRowHeight) {
+            continue;
+        }
+        const std::string_view text = translate(line.text);
+        int left = line.x;
+        for (std::size_t begin = 0; begin < text.size() && !key;) {
+            const std::size_t end = std::min(text.find('}', begin), text.size() - 1) + 1;
+            const std::string_view piece = text.substr(begin, end - begin);
+            const int right = left + textWidth(piece);
+            if (x >= left && x < right) {
+                key = functionKeyNamed(piece);
+            }
+            left = right;
+            begin = end;
+        }
+    }
+    setTextStyle(standing.font, standing.direction, standing.size);
+    return key;
+}
+
+namespace {
 
 // The status panel and the menu go; the frame around the board stays.
 void clearMenuAndStatus() {

@@ -82,8 +82,11 @@ void runEditorInput(EditorState& editor);
 // it and select the entry again), and dragging with that button held does the same on every
 // further cell reached; a left press on a palette slot selects its entry, as that many a or
 // q would; the wheel steps the palette (towards the player: a, away: q). Returns the keys
-// that do it, from the editor's state as it is before them.
+// that do it, from the editor's state as it is before them. A left press on a command of the
+// legend below the board types its function key.
 std::vector<KeyPress> editorKeysForPointer(EditorState& editor, const PointerEvent& event);
+// The function key of the legend's command drawn at screen pixel (x, y), if any.
+std::optional<KeyPress> legendKeyAt(int x, int y);
 void leaveEditor(EditorState& editor);
 
 // The cursor's board cell, column 1..22 and row 1..14.

@@ -72,8 +72,14 @@ std::vector<KeyPress> pressKeys(EditorState& editor, const PointerEvent& event) 
         editor.painting = event.button;
         return paintKeys(editor, *cell, event.button);
     }
+    if (event.button != PointerButton::Left) {
+        return {};
+    }
+    if (const std::optional<KeyPress> key = legendKeyAt(event.x, event.y)) {
+        return {*key};
+    }
     const std::optional<int> slot = paletteSlotAt(event.x, event.y);
-    if (!slot || event.button != PointerButton::Left) {
+    if (!slot) {
         return {};
     }
     std::vector<KeyPress> keys;

@@ -12,9 +12,12 @@
 #include "platform/failure.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "platform/translation.h"
 
 #include <array>
+#include <cstdlib>
+#include <vector>
 
 namespace kajuta {
 
@@ -72,6 +75,22 @@ void startGame() {
     runGame();
     drawMenuScreen();
     globals.CurrentCabin = globals.FirstCabin;
+}
+
+// A press of the left button (a tap) on an entry's bar: the keys that move the bar there and
+// run the entry.
+std::vector<KeyPress> keysForPointer(const PointerEvent& event) {
+    const bool onBars = event.x >= BarLeft && event.x <= BarRight && event.y >= FirstEntryY &&
+                        event.y < LastEntryY + BarHeight;
+    if (event.kind != PointerKind::Press || event.button != PointerButton::Left || !onBars) {
+        return {};
+    }
+    const int target = (event.y - FirstEntryY) / BarHeight;
+    const int steps = target - static_cast<int>(highlightedEntry());
+    const KeyPress step{0, steps < 0 ? ScanCode::Up : ScanCode::Down};
+    std::vector<KeyPress> keys(static_cast<std::size_t>(std::abs(steps)), step);
+    keys.push_back(KeyPress{KeyCode::Enter, 0});
+    return keys;
 }
 
 void runEntry(MenuEntry entry, EditorEntry editor) {
@@ -156,6 +175,10 @@ void drawMenuScreen() {
 }
 
 void runMenuKey(EditorEntry editor) {
+    waitForKeyOrPointer();
+    if (handleNextPointerEvent(keysForPointer)) {
+        return;
+    }
     const std::uint8_t key = readKey();
     if (key == KeyCode::Extended) {
         const std::uint8_t scan = readKey();

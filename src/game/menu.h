@@ -20,7 +20,9 @@ void drawMenuScreen();
 const KeyHelp& menuKeyHelp();
 // Inverts every pixel of the rectangle, corners included: 0 becomes 15, anything else 0.
 void invertRectangle(int x1, int y1, int x2, int y2);
-// One key of the menu loop (read here), acted on as the menu does.
+// One key of the menu loop (read here), acted on as the menu does. A press of the left
+// mouse button (or a tap) on an entry's bar comes first as the keys that move the bar to
+// that entry and run it, so that a recording holds keys only.
 void runMenuKey(EditorEntry editor);
 
 } // namespace kajuta

@@ -1,0 +1,97 @@
+// The mouse in the menu: a press of the left button on an entry's bar moves the bar there
+// and runs the entry, as the keys that do the same, and a recording holds those keys.
+#include "game/menu.h"
+
+#include "files/pictures.h"
+#include "model/globals.h"
+#include "window_fixture.h"
+
+namespace kajuta::test {
+namespace {
+
+void pushButton(bool down, Uint8 button, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = SDL_GetWindowID(theWindow());
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// At scale 1 the window's pixels are the screen's.
+void click(Uint8 button, int x, int y) {
+    pushButton(true, button, x, y);
+    pushButton(false, button, x, y);
+}
+
+void noEditor() {
+    ADD_FAILURE() << "the editor ran";
+}
+
+class MenuMouseTest : public WindowTest {
+  protected:
+    std::string recordFile;
+    void prepareSession(SessionOptions& options) override {
+        recordFile = (directory.path() / "record.txt").string();
+        options.recordPath = recordFile;
+    }
+    void SetUp() override {
+        WindowTest::SetUp();
+        openGraphics();
+        loadPictureBank(BuiltPictureBank);
+        drawMenuScreen();
+        globals.CabinCount = 0; // "Start" then does nothing
+    }
+    std::vector<std::string> recorded() {
+        endSession();
+        std::vector<std::string> words;
+        for (const ScriptKey& key : parseKeyScript(readText(recordFile)).keys) {
+            words.push_back(keyScriptWord(key.key));
+        }
+        return words;
+    }
+};
+
+TEST_F(MenuMouseTest, APressOnAnEntryMovesTheBarThereAndRunsIt) {
+    pushKey(SDLK_DOWN);
+    pushKey(SDLK_DOWN);
+    click(SDL_BUTTON_LEFT, 60, 12); // "Start", from "Kontynuuj"
+    runMenuKey(noEditor);
+    runMenuKey(noEditor);
+    EXPECT_EQ(globals.MenuCursorY, 70);
+    runMenuKey(noEditor); // takes the press, as keys: Up Up Enter
+    for (int key = 0; key < 3; ++key) {
+        runMenuKey(noEditor);
+    }
+    EXPECT_EQ(globals.MenuCursorY, 10);
+    EXPECT_FALSE(globals.QuitRequested);
+
+    // Beside, below and under the bars, and the other buttons: nothing.
+    click(SDL_BUTTON_LEFT, 151, 140);
+    click(SDL_BUTTON_LEFT, 4, 140);
+    click(SDL_BUTTON_LEFT, 60, 175);
+    click(SDL_BUTTON_LEFT, 60, 9);
+    click(SDL_BUTTON_RIGHT, 60, 140);
+    click(SDL_BUTTON_LEFT, 150, 145); // "Koniec", at the bar's right edge
+    while (!globals.QuitRequested) {
+        runMenuKey(noEditor);
+    }
+    EXPECT_EQ(globals.MenuCursorY, 130);
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"Down", "Down", "Up", "Up", "Enter", "Down",
+                                                    "Down", "Down", "Down", "Enter"}));
+}
+
+TEST_F(MenuMouseTest, ThePixelRowEachBarBeginsOnBelongsToIt) {
+    // Neighbouring bars share a row; the press there is the lower entry's.
+    click(SDL_BUTTON_LEFT, 5, 130);
+    while (!globals.QuitRequested) {
+        runMenuKey(noEditor);
+    }
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"Down", "Down", "Down", "Down", "Enter"}));
+}
+
+} // namespace
+} // namespace kajuta::test
