@@ -16,7 +16,7 @@ target_sources(kajuta_platform PRIVATE ${KAJUTA_NATIVE_BUILD}/generated/stroke_f
 include(GNUInstallDirs)
 kajuta_platform_definitions()
 kajuta_layers_above_platform()
-add_executable(kajuta src/web_main.cpp)
+add_executable(kajuta src/web_main.cpp src/web_page_calls.cpp)
 target_link_libraries(kajuta PRIVATE kajuta_core)
 
 # The default files, packed into kajuta.data and put at /defaults.
@@ -36,6 +36,7 @@ target_link_options(kajuta PRIVATE
     "SHELL:${PRELOAD_FLAGS}")
 
 # The page beside the program.
-foreach(page_file index.html storage.js stopped.js files.js page.js)
+foreach(page_file index.html storage.js stopped.js files.js page.js layout.js layout.css
+                  touch.js gamepad.js)
     configure_file(${CMAKE_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()

@@ -7,6 +7,7 @@
 #include "platform/game_directory.h"
 #include "platform/keyscript.h"
 #include "platform/session.h"
+#include "web_page_calls.h"
 
 #include <emscripten.h>
 
@@ -98,6 +99,7 @@ int play(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    offerPageCalls();
     const int code = play(argc, argv);
     kajuta_game_ended(code);
     return code;

@@ -1,7 +1,7 @@
-// The page around the game: the canvas at a whole-number scale, the fullscreen button, and
-// the address parameters ?speed=X (time runs X times as fast) and ?replay=FILE (a key script
-// beside the page). storage.js keeps the game's files, files.js shows them, stopped.js says
-// why the game stopped.
+// The page around the game: the fullscreen button, and the address parameters ?speed=X
+// (time runs X times as fast) and ?replay=FILE (a key script beside the page). storage.js
+// keeps the game's files, files.js shows them, stopped.js says why the game stopped,
+// layout.js places the screen.
 'use strict';
 
 const ReplayFile = '/replay.txt';
@@ -13,20 +13,6 @@ const statusLine = document.getElementById('status');
 function showStatus(text) {
   statusLine.textContent = text;
 }
-
-// The largest whole-number scale of 640 x 480 that fits the stage (at least 1).
-function fitCanvas() {
-  const full = document.fullscreenElement === stage;
-  const width = full ? window.innerWidth : document.documentElement.clientWidth;
-  const height = full ? window.innerHeight : window.innerHeight - 120;
-  const scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
-  canvas.style.width = 640 * scale + 'px';
-  canvas.style.height = 480 * scale + 'px';
-}
-
-window.addEventListener('resize', fitCanvas);
-document.addEventListener('fullscreenchange', fitCanvas);
-fitCanvas();
 
 document.getElementById('fullscreen').addEventListener('click', (event) => {
   event.currentTarget.blur();

@@ -95,6 +95,7 @@ std::string promptText(const PromptOptions& options) {
 }
 
 std::string promptText(const PromptOptions& options, int echoRight) {
+    const TextEntry entry;
     std::string text;
     int x = options.startX;
     Completion completion(options);

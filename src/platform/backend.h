@@ -28,6 +28,8 @@ class Backend {
     // A file was written whole: a back end whose files live in memory stores them for good
     // before this returns. False, with a reason, when they could not be stored.
     virtual bool storeWrittenFiles(std::string& /*reason*/) { return true; }
+    // A prompt began (true) or ended reading text (TextEntry). By default: nothing.
+    virtual void textEntry(bool /*reading*/) {}
 };
 
 // Called by the file layer after each whole write; asks the running back end, if any.

@@ -44,4 +44,14 @@ bool keyPressed();
 // Reads one whole key: the character, or the 0 and the scan code of an extended key.
 KeyPress readKeyPress();
 
+// While one lives, a prompt reads typed text: a back end with a keyboard of its own on the
+// screen (a touch screen's) opens it. It changes nothing of what the keys do.
+class TextEntry {
+  public:
+    TextEntry();
+    ~TextEntry();
+    TextEntry(const TextEntry&) = delete;
+    TextEntry& operator=(const TextEntry&) = delete;
+};
+
 } // namespace kajuta

@@ -1,5 +1,6 @@
 #pragma once
-// The mouse, for the screens that take it (the editor).
+// The mouse, for the screens that take it (the editor, the menu). On the page a touch is
+// the left button, and a touch held still for a while the right one.
 //
 // Contract:
 // - Mouse events reach the game only during waitForKeyOrPointer: the window back end then

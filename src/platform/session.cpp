@@ -358,6 +358,18 @@ bool storeWrittenFiles(std::string& reason) {
     return !s.backend || s.backend->storeWrittenFiles(reason);
 }
 
+TextEntry::TextEntry() {
+    if (session().backend) {
+        session().backend->textEntry(true);
+    }
+}
+
+TextEntry::~TextEntry() {
+    if (session().backend) {
+        session().backend->textEntry(false);
+    }
+}
+
 void waitForKeyOrPointer() {
     const Session& s = session();
     if (!s.scanPending && s.buffer.empty()) {

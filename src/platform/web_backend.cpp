@@ -62,10 +62,18 @@ EM_JS(void, kajuta_listen, (const char* names, const std::uint8_t* codes,
         }
         return null;
     };
+    // The page's own controls type keys by the browser's name of the key ("F9", "a").
+    Module.kajutaTypeKey = function(name) {
+        const key = keyOf({key : name});
+        if (key != null) {
+            queue([0, key[0], key[1], 0, 0, 0]);
+        }
+    };
+    Module.kajutaTypeKeyPress = function(code, scan) { queue([0, code, scan, 0, 0, 0]); };
     window.addEventListener('keydown', function(event) {
         const target = event.target;
         if (target && (target.tagName == 'INPUT' || target.tagName == 'TEXTAREA' ||
-                       target.tagName == 'SELECT')) {
+                       target.tagName == 'SELECT') && !('gameKeys' in target.dataset)) {
             return;
         }
         const key = keyOf(event);
@@ -86,6 +94,14 @@ EM_JS(void, kajuta_listen, (const char* names, const std::uint8_t* codes,
         const x = Math.floor((event.clientX - box.left) * 640 / box.width);
         const y = Math.floor((event.clientY - box.top) * 480 / box.height);
         return x >= 0 && x < 640 && y >= 0 && y < 480 ? [x, y] : null;
+    };
+    // A pointer of the page's own (a touch): true when it was over the canvas.
+    Module.kajutaPointer = function(kind, button, event) {
+        const point = pointOf(event);
+        if (point) {
+            queue([1, kind, button, point[0], point[1], 0]);
+        }
+        return point != null;
     };
     canvas.addEventListener('mousedown', function(event) {
         const point = pointOf(event);
@@ -145,6 +161,13 @@ EM_JS(void, kajuta_show_rows, (const std::uint8_t* rgba, int width, int height, 
     canvas.getContext('2d').putImageData(new ImageData(pixels, width, count), 0, first);
     if (Module.onScreenShown) {
         Module.onScreenShown(width, height);
+    }
+});
+
+// A prompt began or ended reading text: the page opens or closes a touch screen's keyboard.
+EM_JS(void, kajuta_text_entry, (int reading), {
+    if (Module.onTextEntry) {
+        Module.onTextEntry(reading != 0);
     }
 });
 
@@ -290,6 +313,8 @@ class WebBackend : public Backend {
 
     bool hasKeyboard() const override { return true; }
 
+    void textEntry(bool reading) override { kajuta_text_entry(reading ? 1 : 0); }
+
     bool storeWrittenFiles(std::string& reason) override {
         if (kajuta_store_files() != 0) {
             reason = "the browser refused to store the file";
@@ -323,7 +348,8 @@ class WebBackend : public Backend {
         }
     }
 
-    // Keys into `typed`; mouse events to the pointer queue when a screen takes them.
+    // Keys into `typed`; mouse events to the pointer queue when a screen takes them. A press
+    // on the title goes on, as Enter does.
     static void takeInput(std::vector<KeyPress>& typed) {
         std::array<int, InputGroupsTakenAtOnce * InputFields> fields{};
         const int count = kajuta_take_input(fields.data(), InputGroupsTakenAtOnce, InputFields);
@@ -332,6 +358,9 @@ class WebBackend : public Backend {
             if (field[0] == 0) {
                 typed.push_back(KeyPress{static_cast<std::uint8_t>(field[1]),
                                          static_cast<std::uint8_t>(field[2])});
+            } else if (field[1] == static_cast<int>(PointerKind::Press) &&
+                       currentVideoMode() == VideoMode::Colour256) {
+                typed.push_back(KeyPress{KeyCode::Enter, 0});
             } else if (pointerWanted() && currentVideoMode() != VideoMode::Colour256) {
                 const PointerEvent pointer{static_cast<PointerKind>(field[1]),
                                            static_cast<PointerButton>(field[2]), field[3], field[4],

@@ -14,7 +14,7 @@ export class Site {
   constructor(webBuild) {
     this.root = fs.mkdtempSync(path.join(os.tmpdir(), 'kajuta-web-'));
     for (const file of fs.readdirSync(webBuild)) {
-      if (/\.(html|js|wasm|data)$/.test(file)) {
+      if (/\.(html|js|css|wasm|data)$/.test(file)) {
         fs.symlinkSync(path.join(webBuild, file), path.join(this.root, file));
       }
     }

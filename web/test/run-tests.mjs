@@ -7,6 +7,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import * as h from './harness.mjs';
 import * as filesTests from './files-tests.mjs';
+import {deviceTests} from './devices.mjs';
 
 const [webBuild, nativeBuild] = process.argv.slice(2, 4);
 const screenshotOption = process.argv.indexOf('--page-screenshot');
@@ -67,7 +68,7 @@ test('the menu in the page is the golden menu screen, pixel for pixel', async ()
   const share = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
   figures.push(['CPU of the page idle in the menu over 10 s', (share * 100).toFixed(2) + ' % of one core']);
 
-  // The largest whole-number scale that fits: 2 in 1400 x 1100, 1 in 1000 x 760.
+  // The largest whole-number scale that fits: 2 in 1400 x 1100.
   await page.setViewport({width: 1400, height: 1100});
   await sleep(200);
   const shown = await page.evaluate(() => {
@@ -365,6 +366,7 @@ test('a replay from another site or a missing one is refused with a message, and
 });
 
 filesTests.register(test, {browser, server, site, openGame, replay, nativeBuild});
+deviceTests({test, browser, server, nativeBuild, figures});
 
 function fileSizes() {
   let rawTotal = 0;
