@@ -85,7 +85,7 @@ install: configure-game
 # supplies the game's data files and the stroke font table.
 web: configure-game
 	@tools/install-deps.sh web
-	@cmake --build $(BUILD) -j $(JOBS) --target game_data font_table
+	@cmake --build $(BUILD) -j $(JOBS) --target game_data font_table translation_table
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DKAJUTA_WEB=ON \
 		-DCMAKE_BUILD_TYPE=Release -DKAJUTA_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)

@@ -10,7 +10,7 @@ set(KAJUTA_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
 # Files of one build only: the web's own (web_*.cpp), and the desktop's SDL files (sdl_*.cpp),
 # PNG files and font reader.
 if(KAJUTA_WEB)
-    set(KAJUTA_OTHER_BUILD_SOURCES "/platform/(sdl_[^/]*|screen_png|stroke_font_hershey)\\.cpp$")
+    set(KAJUTA_OTHER_BUILD_SOURCES "/platform/(sdl_[^/]*|screen_png|stroke_font_hershey|translation_gettext)\\.cpp$")
 else()
     set(KAJUTA_OTHER_BUILD_SOURCES "/web_[^/]*\\.cpp$")
 endif()

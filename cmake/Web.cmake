@@ -12,7 +12,8 @@ add_compile_options(-fexceptions)
 # place of SDL, libpng and libhersheyfont (cmake/Layers.cmake picks each build's files).
 include(cmake/Layers.cmake)
 kajuta_layer(platform)
-target_sources(kajuta_platform PRIVATE ${KAJUTA_NATIVE_BUILD}/generated/stroke_font_table.cpp)
+target_sources(kajuta_platform PRIVATE ${KAJUTA_NATIVE_BUILD}/generated/stroke_font_table.cpp
+                                       ${KAJUTA_NATIVE_BUILD}/generated/english_texts.cpp)
 include(GNUInstallDirs)
 kajuta_platform_definitions()
 kajuta_layers_above_platform()
@@ -37,6 +38,6 @@ target_link_options(kajuta PRIVATE
 
 # The page beside the program.
 foreach(page_file index.html storage.js stopped.js files.js page.js layout.js layout.css
-                  touch.js gamepad.js)
+                  touch.js gamepad.js language.js)
     configure_file(${CMAKE_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()

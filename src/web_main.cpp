@@ -1,12 +1,13 @@
 // The kajuta program in a web page. The page has mounted the browser's storage at
-// /persist and put the default files at /defaults; it passes "--speed X" and
-// "--replay FILE" from the page's address.
+// /persist and put the default files at /defaults; it passes "--speed X", "--replay FILE"
+// and "--lang pl|en" from the page's address and the language chosen on the page.
 #include "editor/editor.h"
 #include "game/menu.h"
 #include "platform/failure.h"
 #include "platform/game_directory.h"
 #include "platform/keyscript.h"
 #include "platform/session.h"
+#include "platform/translation.h"
 #include "web_page_calls.h"
 
 #include <emscripten.h>
@@ -41,7 +42,7 @@ bool refuse(const char* parameter, const std::string& problem) {
     return false;
 }
 
-// "--speed X" and "--replay FILE"; false when an argument is not understood.
+// "--speed X", "--replay FILE" and "--lang pl|en"; false when an argument is not understood.
 bool parseArguments(int argc, char** argv, kajuta::SessionOptions& session) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string_view name = argv[i];
@@ -52,6 +53,12 @@ bool parseArguments(int argc, char** argv, kajuta::SessionOptions& session) {
                 return refuse("speed", "the speed must be a number above 0 and up to 10000");
             }
             session.speed = speed;
+        } else if (name == "--lang") {
+            const std::optional<kajuta::Language> language = kajuta::languageNamed(argv[i + 1]);
+            std::string problem = "the language must be pl or en";
+            if (!language || !kajuta::selectLanguage(*language, &problem)) {
+                return refuse("lang", problem);
+            }
         } else if (name == "--replay") {
             std::string problem;
             std::optional<std::vector<kajuta::ScriptKey>> keys =

@@ -10,6 +10,7 @@ const GameStopped = (() => {
   const ParameterRules = {
     speed: 'a number above 0 and up to 10000: ?speed=2 plays twice as fast',
     replay: 'a key script (the format of --replay) lying beside the page on this site',
+    lang: 'pl or en: ?lang=en shows the game in English',
   };
 
   const lines = [];

@@ -178,13 +178,13 @@ export class NativeGame {
     fs.cpSync(path.join(nativeBuild, 'game'), this.directory, {recursive: true});
   }
 
-  // Runs the key script; returns the final screen.
-  run(script, lingerMs = 3000) {
+  // Runs the key script, with further command-line options; returns the final screen.
+  run(script, lingerMs = 3000, options = []) {
     const scriptFile = path.join(this.directory, 'keys.txt');
     const shot = path.join(this.directory, 'screen.png');
     fs.writeFileSync(scriptFile, script);
     const run = spawnSync(this.program, ['--headless', '--data', this.directory, '--replay', scriptFile,
-                                         '--linger', String(lingerMs), '--screenshot', shot],
+                                         '--linger', String(lingerMs), '--screenshot', shot, ...options],
                           {encoding: 'utf8'});
     if (run.status !== 0) {
       throw new Error('the desktop program ended with ' + run.status + ': ' + run.stderr);

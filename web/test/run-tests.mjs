@@ -8,6 +8,7 @@ import zlib from 'node:zlib';
 import * as h from './harness.mjs';
 import * as filesTests from './files-tests.mjs';
 import {deviceTests} from './devices.mjs';
+import {englishTests} from './english.mjs';
 
 const [webBuild, nativeBuild] = process.argv.slice(2, 4);
 const screenshotOption = process.argv.indexOf('--page-screenshot');
@@ -367,6 +368,7 @@ test('a replay from another site or a missing one is refused with a message, and
 
 filesTests.register(test, {browser, server, site, openGame, replay, nativeBuild});
 deviceTests({test, browser, server, nativeBuild, figures});
+englishTests({test, browser, server, site, nativeBuild});
 
 function fileSizes() {
   let rawTotal = 0;
