@@ -1,6 +1,7 @@
 // The kajuta program: options, the session, and the game's start-up and menu.
 #include "editor/editor.h"
 #include "game/menu.h"
+#include "game/progress_keeping.h"
 #include "game/screen_view.h"
 #include "platform/failure.h"
 #include "platform/game_directory.h"
@@ -40,6 +41,7 @@ struct Options {
     bool writeSettings = false;
     bool noSettings = false;
     std::string language;
+    std::string progressPath;
 };
 
 using kajuta::ExitRuntimeError;
@@ -52,6 +54,10 @@ Keys
   Menu:    Up, Down move the bar; Enter runs the entry ("Start" plays the level set from
            its first cabin, "Odczytaj" reads a level set, "Kontynuuj" continues a saved
            game, "Edytor" opens the editor, "Koniec" ends); Esc ends the program.
+           F2 lists the cabins of the level set with your progress: Up, Down, PgUp, PgDn
+           move; Enter plays from an open cabin (up to one past the highest solved); v
+           watches your best solution of a solved one (+ and - change the speed, 1x to 8x,
+           any other key stops it); Esc goes back.
   Play:    arrows walk (and push pipe pieces); Space jumps from a teleport to the next;
            a, d, w, s fire a shot left, right, up, down; u takes back the last move
            (again and again, back to the cabin's start; no life lost); h shows the next
@@ -77,6 +83,10 @@ Files (in the game directory)
   DANE/NAME.sav            saved games
   DANE/dane1.dat, dane2.dat  the title pictures (dane1en.dat: the English title line)
   screenshots/kajuta-NNNN.png  screenshots (F12), numbered, never overwritten
+  Progress: $XDG_DATA_HOME/kajuta/progress.ini (~/.local/share/kajuta/progress.ini), the
+  cabins solved in each level set, with the fewest keys, the shortest time and the best
+  solution; written after every cabin solved (headless only with --progress FILE). A
+  damaged file is set aside as progress.ini.damaged with one warning.
   Settings: $XDG_CONFIG_HOME/kajuta/kajuta.ini (~/.config/kajuta/kajuta.ini), read at
   start when present: scale, fullscreen, language, gamepad, undo and hints (on/off), and
   key-up, key-down, key-left, key-right, key-teleport, key-shot-left, key-shot-right,
@@ -248,6 +258,18 @@ void chooseInterfaceLanguage(kajuta::Language language) {
     }
 }
 
+// The progress file: --progress, else in the window the per-user one; a headless run keeps
+// none unless told, so that tools and tests never touch the player's own.
+void useProgress(const Options& options) {
+    std::string path = absolute(options.progressPath);
+    if (path.empty() && !options.headless) {
+        path = kajuta::systemProgressFilePath();
+    }
+    if (const std::string warning = kajuta::useProgressFile(path); !warning.empty()) {
+        std::cerr << warning << "\n";
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -291,6 +313,10 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"pl", "en"}));
     app.add_flag("--no-settings", options.noSettings,
                  "Read no settings file: every setting at its default (tools and tests play so)");
+    app.add_option("--progress", options.progressPath,
+                   "Keep the progress in this file (default in the window: "
+                   "$XDG_DATA_HOME/kajuta/progress.ini; headless: none)")
+        ->option_text("FILE");
     app.add_flag("--write-settings", options.writeSettings,
                  "Write the settings file with the values in use (never over an existing one)");
     app.footer([&options] {
@@ -323,6 +349,7 @@ int main(int argc, char** argv) {
     kajuta::setPlayKeyBindings(settings.playKeys);
     kajuta::screenPlayView().allowUndo(settings.undo);
     kajuta::screenPlayView().allowHints(settings.hints);
+    useProgress(options);
     chooseInterfaceLanguage(settings.language);
     kajuta::SessionOptions session;
     session.headless = options.headless;

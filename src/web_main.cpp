@@ -3,6 +3,7 @@
 // and "--lang pl|en" from the page's address and the language chosen on the page.
 #include "editor/editor.h"
 #include "game/menu.h"
+#include "game/progress_keeping.h"
 #include "platform/failure.h"
 #include "platform/game_directory.h"
 #include "platform/keyscript.h"
@@ -75,11 +76,13 @@ bool parseArguments(int argc, char** argv, kajuta::SessionOptions& session) {
     return argc % 2 == 1;
 }
 
+constexpr const char* StorageRoot = "/persist";
+
 bool enterTheGameDirectory() {
     kajuta::GameDirectorySearch search;
     search.workingDirectory = "/";
-    search.xdgDataHome = "/persist";
-    search.home = "/persist";
+    search.xdgDataHome = StorageRoot;
+    search.home = StorageRoot;
     search.defaultSources = {"/defaults"};
     std::string problem;
     if (!kajuta::enterGameDirectory(kajuta::chooseGameDirectory(search), problem)) {
@@ -87,6 +90,12 @@ bool enterTheGameDirectory() {
         return false;
     }
     kajuta_store_default_files();
+    // The progress lives in the browser's storage beside the game's files.
+    const std::string warning =
+        kajuta::useProgressFile(kajuta::progressFilePath(StorageRoot, StorageRoot));
+    if (!warning.empty()) {
+        std::cerr << warning << "\n";
+    }
     return true;
 }
 

@@ -42,7 +42,7 @@ TEST_F(MenuTest, BarMovesOneEntryPerKeyAndStopsAtTheEnds) {
         int cursorY;
     } steps[] = {
         {"Up", 10},    {"Down", 40}, {"Down Down", 100},       {"Down", 130},
-        {"Down", 130}, {"Up", 100},  {"Left Right F2 x", 100},
+        {"Down", 130}, {"Up", 100},  {"Left Right F3 x", 100},
     };
     for (const auto& step : steps) {
         for (const KeyPress& key : keys(step.keys)) {
@@ -171,14 +171,14 @@ TEST(MenuProgramTest, HelpListsTheOptionsAsTheyAreTyped) {
     const std::string options = run.output.substr(0, run.output.find("\nKeys\n"));
     EXPECT_NE(options.find("Usage: kajuta [OPTIONS]\n"), std::string::npos) << options;
     const char* columns[] = {
-        "-h, --help",       "--version",
-        "--data DIR",       "--headless",
-        "--replay FILE",    "--record FILE",
-        "--speed X",        "--fullscreen, --windowed",
-        "--scale N",        "--screenshot FILE.png",
-        "--linger MS",      "--no-gamepad",
-        "--lang pl|en",     "--no-settings",
-        "--write-settings",
+        "-h, --help",      "--version",
+        "--data DIR",      "--headless",
+        "--replay FILE",   "--record FILE",
+        "--speed X",       "--fullscreen, --windowed",
+        "--scale N",       "--screenshot FILE.png",
+        "--linger MS",     "--no-gamepad",
+        "--lang pl|en",    "--no-settings",
+        "--progress FILE", "--write-settings",
     };
     std::istringstream lines(options);
     std::vector<std::string> shown;

@@ -37,6 +37,7 @@ class RecordingView : public PlayView {
     void playEnded(const PlayState&) override { calls.push_back("end"); }
     void playRestored(const PlayState&) override { calls.push_back("restored"); }
     bool undoAllowed() const override { return false; }
+    void keyTaken(std::uint32_t, const KeyPress&) override {}
     void hintRequested(const PlayState&) override { calls.push_back("hint"); }
 };
 

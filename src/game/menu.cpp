@@ -3,6 +3,7 @@
 #include "dialogs/key_help.h"
 #include "files/level_set.h"
 #include "files/pictures.h"
+#include "game/cabin_list.h"
 #include "game/loading.h"
 #include "game/run_game.h"
 #include "game/screen_layout.h"
@@ -39,6 +40,7 @@ constexpr KeyHelpLine MenuKeys[] = {
     {"Esc", "koniec programu", {{{KeyCode::Esc, 0}}}},
     {"Tab", "w nazwie: nastepna nazwa pliku", {{{KeyCode::Tab, 0}}}},
     {"Backspace", "w nazwie: cofniecie znaku", {{{KeyCode::Backspace, 0}}}},
+    {"F2", "lista kajut i postepy", {{{0, ScanCode::F2}}}},
     {"F1", "ta pomoc", {{{0, ScanCode::F1}}}},
 };
 
@@ -62,16 +64,20 @@ void moveHighlight(int step) {
     invertBar(globals.MenuCursorY);
 }
 
-// A new game on the loaded level set, from its first cabin with five lives.
-void startGame() {
-    if (globals.CabinCount == 0) {
+// A new game on the loaded level set with five lives, from its first cabin or, chosen in
+// the cabin list, from cabin `first`; the next life comes at the next fifth cabin.
+void startGame(int first = 1) {
+    if (globals.CabinCount == 0 || first < 1 || first > globals.CabinCount) {
         return;
     }
-    globals.CabinNumber = 1;
+    globals.CabinNumber = static_cast<std::int16_t>(first);
     globals.Lives = 5;
     globals.CurrentCabin = globals.FirstCabin;
+    for (int number = 1; number < first; ++number) {
+        globals.CurrentCabin = globals.CurrentCabin->next;
+    }
     clearPlayArea();
-    globals.NextBonusCabin = BonusCabinStep;
+    globals.NextBonusCabin = static_cast<std::int16_t>(nextBonusCabinAfter(first));
     runGame();
     drawMenuScreen();
     globals.CurrentCabin = globals.FirstCabin;
@@ -188,6 +194,8 @@ void runMenuKey(EditorEntry editor) {
             moveHighlight(BarHeight);
         } else if (scan == ScanCode::F1) {
             showKeyHelp(menuKeyHelp());
+        } else if (scan == ScanCode::F2) {
+            startGame(runCabinList());
         }
         return;
     }

@@ -1,5 +1,6 @@
 #include "game/run_game.h"
 
+#include "game/progress_keeping.h"
 #include "game/screen_layout.h"
 #include "game/screen_view.h"
 #include "game/session_input.h"
@@ -50,6 +51,20 @@ void moveToNextCabin() {
     }
 }
 
+// A cabin solved in the game goes into the player's progress; one continued from a saved
+// game counts as solved, but its keys and time are not a whole solution.
+void keepSolve() {
+    const ScreenPlayView& view = screenPlayView();
+    Solve solve;
+    solve.afterHint = view.hintShown();
+    if (globals.CurrentCabin != globals.SavedCabin.get()) {
+        solve.keys = static_cast<std::uint32_t>(view.playedKeys().size());
+        solve.ms = view.playMicros() / 1000;
+        solve.solution = view.playedKeys();
+    }
+    noteSolved(globals.CabinNumber, solve);
+}
+
 } // namespace
 
 void takeLifeForGivingUp() {
@@ -64,6 +79,9 @@ void runGame() {
         PlayResult result = playCabin(*globals.CurrentCabin, true, screenPlayView(), input);
         if (result == PlayResult::GaveUp) {
             takeLifeForGivingUp();
+        }
+        if (result == PlayResult::Solved) {
+            keepSolve();
         }
         if (globals.Lives == 0) {
             result = PlayResult::LeftUnsolved;

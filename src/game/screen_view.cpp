@@ -9,6 +9,7 @@
 #include "model/cabin.h"
 #include "model/globals.h"
 #include "model/picture_numbers.h"
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/play_keys.h"
 
@@ -60,7 +61,14 @@ void drawDot(int x, int y) {
 
 void ScreenPlayView::cabinShown(const Cabin& grid) {
     hintShown_ = false;
+    playedKeys_.clear();
+    startMicros_ = clockMicros();
+    endMicros_ = startMicros_;
     drawCabin(grid);
+}
+
+void ScreenPlayView::keyTaken(std::uint32_t pass, const KeyPress& key) {
+    playedKeys_.push_back({pass, key});
 }
 
 void ScreenPlayView::hintRequested(const PlayState& state) {
@@ -148,6 +156,7 @@ const KeyHelp& playKeyHelp() {
 
 void ScreenPlayView::playEnded(const PlayState& state) {
     lastPlayGrid_ = state.playGrid;
+    endMicros_ = clockMicros();
 }
 
 // The board drawn afresh from the state: the cells, the figure (as on a teleport when it

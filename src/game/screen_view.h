@@ -4,11 +4,13 @@
 
 #include "dialogs/key_help.h"
 #include "files/pictures.h"
+#include "files/progress.h"
 #include "play/play_state.h"
 #include "play/play_view.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace kajuta {
 
@@ -25,12 +27,16 @@ class ScreenPlayView : public PlayView {
     void playRestored(const PlayState& state) override;
     bool undoAllowed() const override { return undoAllowed_; }
     void hintRequested(const PlayState& state) override;
+    void keyTaken(std::uint32_t pass, const KeyPress& key) override;
 
     // Whether the undo key and the hint key work in play (the settings' undo and hints).
     void allowUndo(bool allowed) { undoAllowed_ = allowed; }
     void allowHints(bool allowed) { hintsAllowed_ = allowed; }
     // Whether a hint was shown since the cabin played last was set up.
     bool hintShown() const { return hintShown_; }
+    // The keys of the cabin played last, from its set-up, and the virtual time it took.
+    const std::vector<PlayedKey>& playedKeys() const { return playedKeys_; }
+    std::uint64_t playMicros() const { return endMicros_ - startMicros_; }
 
     // The play grid as the cabin played last left it (for the tests of the game).
     const Cabin& lastPlayGrid() const { return lastPlayGrid_; }
@@ -51,6 +57,9 @@ class ScreenPlayView : public PlayView {
     bool undoAllowed_ = true;
     bool hintsAllowed_ = true;
     bool hintShown_ = false;
+    std::vector<PlayedKey> playedKeys_;
+    std::uint64_t startMicros_ = 0;
+    std::uint64_t endMicros_ = 0;
     std::array<CopiedPicture, PictureCount + 1> copies_;
 };
 

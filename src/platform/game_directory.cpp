@@ -141,6 +141,34 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
 
 // The bytes go to a temporary file first and are linked into place only when whole, so a
 // failure never leaves a half-written default file that would then be kept for good.
+std::string progressFilePath(const std::string& xdgDataHome, const std::string& home) {
+    GameDirectorySearch search;
+    search.xdgDataHome = xdgDataHome;
+    search.home = home;
+    std::string problem;
+    const std::string directory = userDirectory(search, problem);
+    return directory.empty() ? std::string() : directory + "/progress.ini";
+}
+
+std::string systemProgressFilePath() {
+    return progressFilePath(environmentValue("XDG_DATA_HOME"), homeDirectory());
+}
+
+bool makeParentDirectory(const std::string& path, std::string& problem) {
+    const fs::path directory = fs::path(path).parent_path();
+    if (directory.empty()) {
+        return true;
+    }
+    std::error_code error;
+    fs::create_directories(directory, error);
+    if (error || !fs::is_directory(directory, error)) {
+        problem = "cannot create the directory " + directory.string() + ": " +
+                  (error ? error.message() : std::string("not a directory"));
+        return false;
+    }
+    return true;
+}
+
 bool createFileOnce(const std::string& target, const std::string& bytes, std::string& problem) {
     const WriteStatus status =
         writeHostFile(target, Bytes(bytes.begin(), bytes.end()), &problem, FileReplacing::Refused);

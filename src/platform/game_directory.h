@@ -70,6 +70,14 @@ std::string homeProblem(const std::string& home);
 std::string systemHomeProblem();
 // The directory that holds the running program; empty when it cannot be told.
 std::string programDirectory();
+// Where the player's progress is kept: progress.ini in the per-user directory
+// ($XDG_DATA_HOME/kajuta, by default $HOME/.local/share/kajuta), whatever the game
+// directory; empty without a home. systemProgressFilePath is the same for this process.
+std::string progressFilePath(const std::string& xdgDataHome, const std::string& home);
+std::string systemProgressFilePath();
+// Creates the directory that is to hold the host file `path`, with its parents; on failure
+// returns false with a reason.
+bool makeParentDirectory(const std::string& path, std::string& problem);
 // Puts `bytes` at the host path `target` unless something is there already, whole or not
 // at all; on failure returns false with a reason.
 bool createFileOnce(const std::string& target, const std::string& bytes, std::string& problem);

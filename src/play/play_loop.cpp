@@ -295,11 +295,17 @@ PlayResult playCabin(const Cabin& cabin, bool updateStatus, PlayView& view, Play
     if (view.undoAllowed()) {
         state.undo = &history;
     }
+    std::uint32_t pass = 0;
     while (!state.done) {
         beginPass(state);
+        ++pass;
         // The input is asked for a key after the phases, so a key typed during a pull or a shot
         // step of this pass is already waiting.
-        endPass(state, input.typedKey());
+        const std::optional<KeyPress> key = input.typedKey();
+        if (key) {
+            view.keyTaken(pass, *key);
+        }
+        endPass(state, key);
     }
     view.playEnded(state);
     return playResult(state);

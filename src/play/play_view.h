@@ -4,6 +4,9 @@
 // the reports on the screen, the solver and the tools pass a view that does nothing.
 
 #include "model/cabin.h"
+#include "platform/keyboard.h"
+
+#include <cstdint>
 
 namespace kajuta {
 
@@ -39,6 +42,9 @@ class PlayView {
     virtual void playRestored(const PlayState& state) = 0;
     // Whether the player may take keys back (the undo key) in the plays of this view.
     virtual bool undoAllowed() const = 0;
+    // Play took `key` in pass `pass` of the play (1: the first pass after the set-up; the
+    // count does not wrap as the pass counter does).
+    virtual void keyTaken(std::uint32_t pass, const KeyPress& key) = 0;
     // The hint key: the player asks for the next key of a solution from `state`. Play
     // stands still until the call returns.
     virtual void hintRequested(const PlayState& state) = 0;
@@ -57,6 +63,7 @@ class QuietPlayView : public PlayView {
     void playEnded(const PlayState&) override {}
     void playRestored(const PlayState&) override {}
     bool undoAllowed() const override { return false; }
+    void keyTaken(std::uint32_t, const KeyPress&) override {}
     void hintRequested(const PlayState&) override {}
 };
 
