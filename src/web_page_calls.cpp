@@ -21,7 +21,7 @@ constexpr std::array<std::optional<kajuta::PadControl>, StandardButtons> Standar
     kajuta::PadControl::X,
     kajuta::PadControl::Y,
     kajuta::PadControl::LeftShoulder,
-    std::nullopt, // right shoulder
+    kajuta::PadControl::RightShoulder,
     std::nullopt, // left trigger: the shift, read by the page as an axis
     std::nullopt, // right trigger
     kajuta::PadControl::Back,

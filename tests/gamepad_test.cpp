@@ -74,7 +74,7 @@ TEST_F(GamepadTest, ButtonsAndSticksTypeTheirKeysInOrder) {
           SDL_CONTROLLER_BUTTON_GUIDE}) {
         click(pad, which);
     }
-    EXPECT_EQ(keysReadUntilZ(), "Space n Tab t Enter Esc q") << "right shoulder, guide: nothing";
+    EXPECT_EQ(keysReadUntilZ(), "Space n Tab t Enter Esc q u") << "guide: nothing";
     for (SDL_GameControllerButton which :
          {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
           SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}) {
@@ -98,15 +98,17 @@ TEST_F(GamepadTest, TheLeftTriggerGivesTheSecondKeys) {
           SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X,
           SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_START,
           SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_BACK,
-          SDL_CONTROLLER_BUTTON_LEFTSHOULDER}) {
+          SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}) {
         click(pad, which);
     }
+    // The key buffer holds 15 keys: these are read before the next ones come.
+    EXPECT_EQ(keysReadUntilZ(), "F1 F2 F3 F4 F5 F6 F7 F8 F9 Backspace h");
+    click(pad, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
     flick(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767);
     flick(pad, SDL_CONTROLLER_AXIS_RIGHTX, -32768);
     axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
     click(pad, SDL_CONTROLLER_BUTTON_A);
-    EXPECT_EQ(keysReadUntilZ(), "F1 F2 F3 F4 F5 F6 F7 F8 F9 Backspace q F7 a Space")
-        << "a control without a second key gives its own";
+    EXPECT_EQ(keysReadUntilZ(), "q F7 a Space") << "a control without a second key gives its own";
 }
 
 // Past half the travel a stick types, below a quarter it lets go; between, nothing changes.

@@ -1,7 +1,11 @@
 // The window back end under SDL's offscreen video driver: the keys that belong to the window
-// (F12, Alt+Enter) never reach the game, F12 leaves numbered screenshots, closing ends the run.
+// (F12, Alt+Enter) never reach the game, F12 leaves numbered screenshots, a save is announced
+// in the title, closing ends the run.
 // The one test that knows SDL: it types into the window by pushing SDL events.
+#include "game/saving.h"
+#include "platform/clock.h"
 #include "platform/picture_area.h"
+#include "play_fixture.h"
 
 #include "window_fixture.h"
 
@@ -122,6 +126,34 @@ TEST_F(WindowTest, F12FollowsNoLinkAndAFailedScreenshotLeavesNothing) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"kajuta-0001.png", "kajuta-0002.png"}));
+}
+
+// F9 in play: the window's title says what was saved, for a few seconds, and the screen
+// is as the save left it without the word.
+TEST_F(WindowTest, ASaveIsAnnouncedInTheTitleForAFewSeconds) {
+    fs::create_directories("DANE");
+    globals.LevelSetName = "proba";
+    ASSERT_NE(theWindow(), nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(theWindow()), "Kajuta");
+    for (const char c : std::string("gra1")) {
+        pushCharacter(c);
+    }
+    pushKey(SDLK_RETURN);
+    saveGameDuringPlay(cabinFromRows({"@ES"}));
+    ASSERT_TRUE(fs::exists("DANE/gra1.sav"));
+    EXPECT_STREQ(SDL_GetWindowTitle(theWindow()), "Kajuta \u2014 zapisano DANE/gra1.sav");
+    advanceClock(AnnounceMicros - 100000);
+    EXPECT_STREQ(SDL_GetWindowTitle(theWindow()), "Kajuta \u2014 zapisano DANE/gra1.sav");
+    advanceClock(200000);
+    EXPECT_STREQ(SDL_GetWindowTitle(theWindow()), "Kajuta");
+    // A name that cannot be written under writes nothing and says nothing.
+    for (const char c : std::string("abcdefghijkl")) {
+        pushCharacter(c);
+    }
+    pushKey(SDLK_RETURN);
+    pushCharacter('x'); // closes the message box
+    saveGameDuringPlay(cabinFromRows({"@ES"}));
+    EXPECT_STREQ(SDL_GetWindowTitle(theWindow()), "Kajuta");
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {

@@ -91,6 +91,7 @@ var Module = {
   },
   onArgumentRefused: GameStopped.noteRefused,
   kajutaStoreFiles: storeFiles,
+  kajutaAnnounce: showStatus,
   firstFrameMs: null,
   onScreenShown: () => {
     if (Module.firstFrameMs === null) {

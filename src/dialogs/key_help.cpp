@@ -55,6 +55,8 @@ const char* controlName(PadControl control) {
         return "Start";
     case PadControl::LeftShoulder:
         return "LB";
+    case PadControl::RightShoulder:
+        return "RB";
     case PadControl::RightStickLeft:
         return "galka w lewo";
     case PadControl::RightStickRight:

@@ -14,6 +14,7 @@
 #include "game/session_input.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
+#include "platform/session.h"
 #include "platform/translation.h"
 #include "play/play_loop.h"
 
@@ -65,7 +66,9 @@ void writeAndReport(const std::string& name, bool locked, std::string_view code)
     const WriteResult result = writeLevelSet(name + LevelSetExtension, locked, code);
     if (!result.written()) {
         showMessage(BoxX, BoxY, result.message);
+        return;
     }
+    announceToPlayer(savedFileText(name + LevelSetExtension));
 }
 
 void redrawBoard(const EditorState& editor) {

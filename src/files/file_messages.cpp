@@ -61,4 +61,8 @@ std::string writeRefusalText(std::string_view fileName) {
     return "";
 }
 
+std::string savedFileText(std::string_view fileName) {
+    return fillIn(translate("zapisano DANE/%s"), fileName);
+}
+
 } // namespace kajuta

@@ -35,4 +35,8 @@ std::string savedGameUnreadableText(std::string_view name);
 // menu's prompts.
 std::string writeRefusalText(std::string_view fileName);
 
+// What the window's title or the page's status line says once F9, F4 or F6 wrote `fileName`
+// (name and extension) into DANE.
+std::string savedFileText(std::string_view fileName);
+
 } // namespace kajuta

@@ -6,6 +6,7 @@
 #include "files/file_names.h"
 #include "files/saved_game.h"
 #include "platform/graphics.h"
+#include "platform/session.h"
 
 #include <string>
 
@@ -28,7 +29,9 @@ void writeGame(const std::string& name, const Cabin& grid) {
     const WriteResult result = writeSavedGame(name + SavedGameExtension, grid);
     if (!result.written()) {
         showMessage(BoxX, BoxY, result.message);
+        return;
     }
+    announceToPlayer(savedFileText(name + SavedGameExtension));
 }
 
 } // namespace

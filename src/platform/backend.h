@@ -30,6 +30,12 @@ class Backend {
     virtual bool storeWrittenFiles(std::string& /*reason*/) { return true; }
     // A prompt began (true) or ended reading text (TextEntry). By default: nothing.
     virtual void textEntry(bool /*reading*/) {}
+    // Says `text` to the player outside the game's screen (announceToPlayer, session.h), at
+    // clock `nowMicros`. By default: nothing.
+    virtual void announce(const std::string& text, std::uint64_t nowMicros) {
+        static_cast<void>(text);
+        static_cast<void>(nowMicros);
+    }
 };
 
 // Called by the file layer after each whole write; asks the running back end, if any.

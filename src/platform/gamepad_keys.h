@@ -37,6 +37,7 @@ enum class PadControl {
     Back,
     Start,
     LeftShoulder,
+    RightShoulder,
     RightStickLeft,
     RightStickRight,
     RightStickUp,
@@ -59,7 +60,7 @@ inline constexpr std::uint64_t RepeatDelayMicros = 500000;
 inline constexpr std::uint64_t RepeatIntervalMicros = 100000;
 
 // clang-format off
-inline constexpr std::array<PadControlKeys, 15> GamepadKeys = {{
+inline constexpr std::array<PadControlKeys, 16> GamepadKeys = {{
     {PadControl::Up, "d-pad/left stick up",
      {{0, ScanCode::Up}, "menu bar, walk, editor cursor"},
      {{{0, ScanCode::F1}, "key help; editor: new cabin"}}},
@@ -91,6 +92,9 @@ inline constexpr std::array<PadControlKeys, 15> GamepadKeys = {{
      {{KeyCode::Enter, 0}, "run the menu entry, end a prompt, leave the title"},
      {{{0, ScanCode::F8}, "editor: key help"}}},
     {PadControl::LeftShoulder, "left shoulder", {{'q', 0}, "editor: previous tile"}, std::nullopt},
+    {PadControl::RightShoulder, "right shoulder",
+     {{PlayKey::Undo, 0}, "take back the last move"},
+     {{{PlayKey::Hint, 0}, "hint: the next key of a solution"}}},
     {PadControl::RightStickLeft, "right stick left",
      {{PlayKey::ShootLeft, 0}, "shoot left; editor: next tile"}, std::nullopt},
     {PadControl::RightStickRight, "right stick right",

@@ -28,6 +28,8 @@ namespace kajuta {
 
 namespace {
 
+constexpr const char* WindowTitle = "Kajuta";
+
 std::uint8_t scanCodeOf(SDL_Keycode key) {
     switch (key) {
     case SDLK_UP:
@@ -236,9 +238,9 @@ class WindowBackend : public Backend {
         : speed_(options.speed > 0 ? options.speed : 1.0) {
         openVideo();
         const int scale = windowScale(options.scale);
-        window_ =
-            SDL_CreateWindow("Kajuta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                             480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   640 * scale, 480 * scale,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) {
             fail("cannot open a window: ");
         }
@@ -265,7 +267,16 @@ class WindowBackend : public Backend {
     // The passes run in batches, one per display frame: while the clock is behind real time
     // they run on at once; once it is ahead, what they drew is shown and the program waits
     // for the next frame (or, once the clock's time has come, for a key).
+    void announce(const std::string& text, std::uint64_t nowMicros) override {
+        SDL_SetWindowTitle(window_, (std::string(WindowTitle) + " \u2014 " + text).c_str());
+        titleBackAt_ = nowMicros + AnnounceMicros;
+    }
+
     void clockAdvanced(std::uint64_t nowMicros, std::vector<KeyPress>& typed) override {
+        if (titleBackAt_ != 0 && nowMicros >= titleBackAt_) {
+            SDL_SetWindowTitle(window_, WindowTitle);
+            titleBackAt_ = 0;
+        }
         const std::uint64_t real = realMicros();
         if (nowMicros <= real) {
             if (static_cast<double>(real) >= lastWaitEnd_ + frameSpan()) {
@@ -741,6 +752,8 @@ class WindowBackend : public Backend {
 
     double speed_;
     SDL_Window* window_ = nullptr;
+    // When the title goes back from an announcement to the game's name; 0: it is back.
+    std::uint64_t titleBackAt_ = 0;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0;

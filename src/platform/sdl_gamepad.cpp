@@ -52,6 +52,8 @@ std::optional<PadControl> buttonControl(std::uint8_t button) {
         return PadControl::Start;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
         return PadControl::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return PadControl::RightShoulder;
     default:
         return std::nullopt;
     }

@@ -330,6 +330,13 @@ void reportFatalError(const std::string& text) {
     }
 }
 
+void announceToPlayer(const std::string& text) {
+    Session& s = session();
+    if (s.backend) {
+        s.backend->announce(text, s.clock);
+    }
+}
+
 void resetPlatform() {
     endSession();
     Session& s = session();

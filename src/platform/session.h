@@ -61,6 +61,11 @@ void endSession();
 // closes), into a message box that the player closes; headless, stderr only.
 void reportFatalError(const std::string& text);
 void resetPlatform();
+// Says `text` to the player outside the game's screen, which it never touches: in the window
+// its title reads "Kajuta — " and the text for AnnounceMicros of the clock; in the page the
+// status line below the game shows it; headless it goes nowhere.
+constexpr std::uint64_t AnnounceMicros = 4000000;
+void announceToPlayer(const std::string& text);
 
 // For tests: replace the scripted keys of the running session.
 void setScriptedKeys(const std::vector<ScriptKey>& keys, std::uint64_t lingerMs = 2000);

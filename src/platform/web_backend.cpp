@@ -254,8 +254,19 @@ static_assert(static_cast<int>(PointerButton::Left) == 0 &&
               static_cast<int>(PointerButton::Right) == 1 &&
               static_cast<int>(PointerButton::Other) == 2);
 
+// The page's status line (web/page.js) shows an announcement.
+EM_JS(void, kajuta_announce, (const char* text), {
+    if (Module.kajutaAnnounce) {
+        Module.kajutaAnnounce(UTF8ToString(text));
+    }
+});
+
 class WebBackend : public Backend {
   public:
+    void announce(const std::string& text, std::uint64_t) override {
+        kajuta_announce(text.c_str());
+    }
+
     explicit WebBackend(const SessionOptions& options)
         : speed_(options.speed > 0 ? options.speed : 1.0), start_(emscripten_get_now()) {
         listen();

@@ -221,11 +221,15 @@ test('F4 in the editor and F9 in play are kept when the tab is closed; Kontynuuj
 
   const page = await replay('edit.txt', edit);
   await h.waitForScreen(page, afterEdit, 'after F4');
+  await h.waitFor(page, () => document.getElementById('status').textContent.includes('zapisano DANE/mojzest.gra'),
+                  'the status line says what F4 saved', 5000);
   const context = page.browserContext();
   await page.close();
   let next = await h.newPageIn(context);
   await replay('save.txt', save, {page: next});
   await h.waitForScreen(next, afterSave, 'after F9');
+  await h.waitFor(next, () => document.getElementById('status').textContent.includes('zapisano DANE/zapis1.sav'),
+                  'the status line says what F9 saved', 5000);
   await next.close();
 
   next = await h.newPageIn(context);
