@@ -216,6 +216,22 @@ TEST_F(ToolSolve, TheGamePlaysTheSolutionsWhateverTheSettingsFileSays) {
         << verified.out << verified.err;
 }
 
+// A fragment is a key script: a directory or an endless device is refused, not played.
+TEST_F(ToolSolve, VerifyRefusesAFragmentThatIsNoKeyScriptFile) {
+    const struct {
+        fs::path fragment;
+        const char* said;
+    } cases[] = {
+        {dir.path(), "cannot read the key script: a directory"},
+        {"/dev/zero", "a key script holds at most 64 MiB"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = runTool("verify " + quoted(set) + " " + quoted(c.fragment));
+        EXPECT_EQ(run.exitCode, 2) << c.fragment << run.out;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(ToolSolve, RenderEqualsTheGamesOwnBoardAtTheSetUpOfPlay) {
     GameDir game;
     importSet(setText(fixtures()), game.path() / "DANE" / "morvi.gra");

@@ -86,12 +86,18 @@ bool holdsAbsoluteTimes(const std::string& script) {
 } // namespace
 
 std::optional<std::string> readFragment(const std::string& hostFile) {
-    std::ifstream in(hostFile, std::ios::binary);
-    if (!in) {
-        std::cerr << hostFile << ": cannot read the key script\n";
+    bool tooLarge = false;
+    std::string reason;
+    const std::optional<Bytes> bytes =
+        readHostStream(hostFile, LargestKeyScriptBytes, tooLarge, reason);
+    if (!bytes || tooLarge) {
+        std::cerr << hostFile << ": "
+                  << (bytes ? "a key script holds at most 64 MiB"
+                            : "cannot read the key script: " + reason)
+                  << "\n";
         return std::nullopt;
     }
-    std::string text = readWholeFile(hostFile);
+    std::string text(bytes->begin(), bytes->end());
     const ParsedScript parsed = parseKeyScript(text);
     if (parsed.error) {
         std::cerr << hostFile << ":" << parsed.error->line << ": " << parsed.error->message << "\n";
