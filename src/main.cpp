@@ -159,10 +159,11 @@ bool writeScreenshotIfAsked(const std::string& path) {
     return false;
 }
 
-int runWithOptions(const Options& options, const kajuta::SessionOptions& session) {
+int runWithOptions(const Options& options, const kajuta::SessionOptions& session,
+                   const std::string& startMessage) {
     bool screenshotWritten = true;
     const int code = kajuta::runInSession(
-        session, [] { return kajuta::runProgram(kajuta::runEditor); },
+        session, [&startMessage] { return kajuta::runProgram(kajuta::runEditor, startMessage); },
         [&] { screenshotWritten = writeScreenshotIfAsked(options.screenshotPath); });
     return code == 0 && !screenshotWritten ? kajuta::ExitOutputFailed : code;
 }
@@ -218,19 +219,22 @@ kajuta::SettingsOverrides givenOptions(const CLI::App& app, const Options& optio
     return given;
 }
 
-// The settings file's settings; nothing when its place cannot be told (a bad HOME).
-std::optional<kajuta::Settings> readSettingsFile() {
+// The settings file's settings; nothing when its place cannot be told (a bad HOME). Each
+// fault goes to stderr, and all of them in brief into `inBrief`, for the box the game shows
+// at start.
+std::optional<kajuta::Settings> readSettingsFile(std::string& inBrief) {
     std::string problem;
     const std::string path = kajuta::systemSettingsFilePath(&problem);
     if (!problem.empty()) {
         std::cerr << "kajuta: no directory for the settings file: " << problem << "\n";
         return std::nullopt;
     }
-    std::vector<std::string> warnings;
-    kajuta::Settings settings = kajuta::loadSettingsFile(path, warnings);
-    for (const std::string& warning : warnings) {
-        std::cerr << warning << "\n";
+    std::vector<kajuta::SettingsFault> faults;
+    kajuta::Settings settings = kajuta::loadSettingsFile(path, faults);
+    for (const kajuta::SettingsFault& fault : faults) {
+        std::cerr << kajuta::settingsWarning(path, fault) << "\n";
     }
+    inBrief = kajuta::settingsWarningInBrief(path, faults);
     return settings;
 }
 
@@ -340,8 +344,9 @@ int main(int argc, char** argv) {
         std::cerr << "--headless needs --replay FILE\n";
         return ExitScriptRefused;
     }
+    std::string settingsFaults;
     const std::optional<kajuta::Settings> fromFile =
-        options.noSettings ? kajuta::Settings{} : readSettingsFile();
+        options.noSettings ? kajuta::Settings{} : readSettingsFile(settingsFaults);
     if (!fromFile) {
         return ExitRuntimeError;
     }
@@ -374,5 +379,5 @@ int main(int argc, char** argv) {
         std::cerr << problem << "\n";
         return ExitRuntimeError;
     }
-    return runWithOptions(options, session);
+    return runWithOptions(options, session, settingsFaults);
 }

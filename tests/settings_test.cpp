@@ -1,7 +1,8 @@
-// The settings file: what it may hold, the one warning a faulty file gives, the command
+// The settings file: what it may hold, the faulty lines it names and ignores, the command
 // line winning over it, --write-settings, and the play keys it moves.
 #include "platform/settings.h"
 
+#include "dialogs/boxes.h"
 #include "files/level_set.h"
 #include "play_fixture.h"
 
@@ -58,92 +59,141 @@ TEST(SettingsFile, GoodFilesGiveTheirValues) {
          withKeys({{"save", "F10"}, {"teleport", "Enter"}, {"up", "i"}})},
         {"two actions swap keys", "key-shot-left = d\nkey-shot-right = a\n", swapped},
         {"a key set to its own", "key-shot-left = a\n", Settings{}},
+        {"comments after the values",
+         "scale = 3  # large\nfullscreen = on #\nlanguage = en\t# English\ngamepad = off # no",
+         big},
+        {"a comment after a key", "key-shot-left = j # left hand\n",
+         withKeys({{"shot-left", "j"}})},
     };
     for (const auto& c : cases) {
         const ParsedSettings parsed = parseSettings(c.text);
-        EXPECT_FALSE(parsed.fault.has_value())
-            << c.label << ": " << (parsed.fault ? parsed.fault->message : "");
+        EXPECT_TRUE(parsed.faults.empty())
+            << c.label << ": " << (parsed.faults.empty() ? "" : parsed.faults.front().message);
         EXPECT_TRUE(parsed.settings == c.expected) << c.label;
     }
 }
 
-// Every faulty file: the first faulty line is named, and the defaults are used whole.
-TEST(SettingsFile, AFaultyFileNamesItsLineAndGivesTheDefaults) {
+// A faulty line is named and ignored: the file gives what it gives without that line, so
+// every good line counts and the faulty setting keeps its default.
+TEST(SettingsFile, AFaultyLineIsNamedAndIgnoredAndEveryGoodLineCounts) {
     const struct {
         const char* text;
         int line;
         const char* says;
+        const char* withoutIt; // the same file without the faulty line
     } cases[] = {
-        {"scale = 2\nfullscreen\n", 2, "expected name = value"},
-        {"scale = 2\n[window]\n", 2, "expected name = value"},
-        {"scal = 2\n", 1, "unknown setting \"scal\""},
-        {"= on\n", 1, "without a name"},
-        {"scale =\n", 1, "scale has no value"},
-        {"# size\nscale = 0\n", 2, "scale must be auto or 1 to 16"},
-        {"scale = 17\n", 1, "scale must be"},
-        {"scale = 2x\n", 1, "scale must be"},
-        {"scale = 2 # big\n", 1, "scale must be"},
-        {"fullscreen = yes\n", 1, "fullscreen must be on or off"},
-        {"gamepad = 1\n", 1, "gamepad must be on or off"},
-        {"language = de\n", 1, "language must be pl or en"},
-        {"key-jump = j\n", 1, "unknown play key \"key-jump\""},
-        {"key-shot-left = jk\n", 1, "must be one key"},
-        {"key-shot-left = j k\n", 1, "must be one key"},
-        {"key-shot-left = @5 j\n", 1, "must be one key"},
-        {"key-shot-left = #\n", 1, "must be one key"},
-        {"scale = 2\nkey-shot-left = Esc\n", 2, "Esc always leaves play"},
-        {"key-save = F12\n", 1, "F12 belongs to the window"},
-        {"key-teleport = F1\n", 1, "F1 opens the key help"},
-        {"key-shot-left = d\nscale = 2\n", 1, "shot-left and shot-right are both on the key d"},
-        {"key-up = j\n\nkey-down = j\nscale = 2\n", 3, "up and down are both on the key j"},
-        {"scale = 3\nlanguage = en\nfullscreen = on\ngamepad = on\nwrong\n", 5, "expected"},
+        {"scale = 2\nfullscreen\n", 2, "expected name = value", "scale = 2\n"},
+        {"scale = 2\n[window]\n", 2, "expected name = value", "scale = 2\n"},
+        {"scal = 2\nlanguage = en\n", 1, "unknown setting \"scal\"", "language = en\n"},
+        {"= on\n", 1, "without a name", ""},
+        {"scale =\n", 1, "scale has no value", ""},
+        {"scale = # none\n", 1, "scale has no value", ""},
+        {"# size\nscale = 0\n", 2, "scale must be auto or 1 to 16", ""},
+        {"scale = 17\n", 1, "scale must be", ""},
+        {"scale = 2x\n", 1, "scale must be", ""},
+        {"scale = 2#big\n", 1, "scale must be", ""},
+        {"scale = 4\nscale = 20\n", 2, "scale must be", "scale = 4\n"},
+        {"fullscreen = yes\n", 1, "fullscreen must be on or off", ""},
+        {"gamepad = 1\n", 1, "gamepad must be on or off", ""},
+        {"language = de\n", 1, "language must be pl or en", ""},
+        {"key-jump = j\n", 1, "unknown play key \"key-jump\"", ""},
+        {"key-shot-left = jk\n", 1, "must be one key", ""},
+        {"key-shot-left = j k\n", 1, "must be one key", ""},
+        {"key-shot-left = @5 j\n", 1, "must be one key", ""},
+        {"key-shot-left = #\n", 1, "key-shot-left has no value", ""},
+        {"scale = 2\nkey-shot-left = Esc\n", 2, "Esc always leaves play", "scale = 2\n"},
+        {"key-save = F12\n", 1, "F12 belongs to the window", ""},
+        {"key-teleport = F1\n", 1, "F1 opens the key help", ""},
+        {"key-shot-left = d\nscale = 2\n", 1, "shot-left and shot-right are both on the key d",
+         "scale = 2\n"},
+        {"key-up = j\n\nkey-down = j\nscale = 2\n", 3, "up and down are both on the key j",
+         "key-up = j\nscale = 2\n"},
+        // As the playtest met it: the language and the moved keys stay.
+        {"language = en\nkey-up = i\nscale = 20\nkey-save = F10\n", 3, "scale must be",
+         "language = en\nkey-up = i\nkey-save = F10\n"},
     };
     for (const auto& c : cases) {
         const ParsedSettings parsed = parseSettings(c.text);
-        ASSERT_TRUE(parsed.fault.has_value()) << c.text;
-        EXPECT_EQ(parsed.fault->line, c.line) << c.text;
-        EXPECT_NE(parsed.fault->message.find(c.says), std::string::npos)
-            << c.text << " -> " << parsed.fault->message;
-        EXPECT_TRUE(parsed.settings == Settings{}) << c.text;
+        ASSERT_EQ(parsed.faults.size(), 1u) << c.text;
+        EXPECT_EQ(parsed.faults[0].line, c.line) << c.text;
+        EXPECT_NE(parsed.faults[0].message.find(c.says), std::string::npos)
+            << c.text << " -> " << parsed.faults[0].message;
+        const ParsedSettings good = parseSettings(c.withoutIt);
+        ASSERT_TRUE(good.faults.empty()) << c.withoutIt;
+        EXPECT_TRUE(parsed.settings == good.settings) << c.text;
     }
+    const Settings kept = parseSettings(cases[std::size(cases) - 1].text).settings;
+    EXPECT_EQ(kept.language, Language::English);
+    EXPECT_EQ(kept.scale, 0);
+    EXPECT_EQ(kept.playKeys.size(), 2u);
 }
 
-TEST(SettingsFile, LoadingWarnsOnceNamingTheFileAndLine) {
+// Every faulty line of a file is named, in line order; two that clash with one key each
+// lose their later line, and a key freed that way serves again.
+TEST(SettingsFile, EveryFaultyLineIsNamedInLineOrder) {
+    const ParsedSettings parsed = parseSettings("key-up = w\nwrong\nscale = 3\n"
+                                                "key-down = w\nlanguage = xx\nkey-left = w\n");
+    std::vector<int> lines;
+    for (const SettingsFault& fault : parsed.faults) {
+        lines.push_back(fault.line);
+    }
+    EXPECT_EQ(lines, (std::vector<int>{1, 2, 4, 5, 6})) << "key-up on w clashes with shot-up";
+    Settings expected;
+    expected.scale = 3;
+    EXPECT_TRUE(parsed.settings == expected);
+}
+
+TEST(SettingsFile, WarningsNameTheFileAndLineAndTheBoxSaysThemInBrief) {
     TempDir directory("settings");
     const fs::path file = directory.path() / "kajuta.ini";
-    std::vector<std::string> warnings;
+    std::vector<SettingsFault> faults;
 
-    EXPECT_TRUE(loadSettingsFile(file.string(), warnings) == Settings{});
-    EXPECT_TRUE(warnings.empty()) << "a missing file is no fault";
+    EXPECT_TRUE(loadSettingsFile(file.string(), faults) == Settings{});
+    EXPECT_TRUE(faults.empty()) << "a missing file is no fault";
+    EXPECT_EQ(settingsWarningInBrief(file.string(), faults), "");
 
-    writeText(file, "scale = 2\nfullscreen = on\nlanguage = fr\ngamepad = maybe\n");
-    EXPECT_TRUE(loadSettingsFile(file.string(), warnings) == Settings{});
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "kajuta: " + file.string() +
-                               ":3: language must be pl or en, not \"fr\"; the default "
-                               "settings are used");
+    writeText(file, "scale = 2\nfullscreen = on\nlanguage = fr\n");
+    Settings expected;
+    expected.scale = 2;
+    expected.fullscreen = true;
+    EXPECT_TRUE(loadSettingsFile(file.string(), faults) == expected);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(settingsWarning(file.string(), faults[0]),
+              "kajuta: " + file.string() +
+                  ":3: language must be pl or en, not \"fr\"; the line is ignored");
+    EXPECT_EQ(settingsWarningInBrief(file.string(), faults),
+              "kajuta.ini line 3 is ignored: language must be pl or en, not \"fr\".");
 
-    warnings.clear();
+    faults.clear();
+    writeText(file, "scale = 2\ngamepad = maybe\nlanguage = fr\n");
+    loadSettingsFile(file.string(), faults);
+    EXPECT_EQ(settingsWarningInBrief(file.string(), faults),
+              "kajuta.ini: 2 lines are ignored; line 2: gamepad must be on or off, not "
+              "\"maybe\".");
+
+    faults.clear();
     fs::remove(file);
     fs::create_directory(file);
-    EXPECT_TRUE(loadSettingsFile(file.string(), warnings) == Settings{});
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0],
+    EXPECT_TRUE(loadSettingsFile(file.string(), faults) == Settings{});
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(settingsWarning(file.string(), faults[0]),
               "kajuta: " + file.string() + ": not a file; the default settings are used");
+    EXPECT_EQ(settingsWarningInBrief(file.string(), faults),
+              "kajuta.ini: not a file; the default settings are used.");
 
-    warnings.clear();
+    faults.clear();
     fs::remove(file);
     writeText(file, std::string(70000, '#'));
-    EXPECT_TRUE(loadSettingsFile(file.string(), warnings) == Settings{});
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find(file.string() + ": larger than 64 KiB"), std::string::npos);
+    EXPECT_TRUE(loadSettingsFile(file.string(), faults) == Settings{});
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].message, "larger than 64 KiB");
 
-    warnings.clear();
+    faults.clear();
     writeText(file, "scale = 4\nkey-give-up = Del\n");
-    Settings expected = withKeys({{"give-up", "Del"}});
+    expected = withKeys({{"give-up", "Del"}});
     expected.scale = 4;
-    EXPECT_TRUE(loadSettingsFile(file.string(), warnings) == expected);
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(loadSettingsFile(file.string(), faults) == expected);
+    EXPECT_TRUE(faults.empty());
 }
 
 TEST(SettingsFile, PathFollowsXdgConfigHomeElseHome) {
@@ -192,7 +242,7 @@ TEST(SettingsFile, WrittenFileReadsBackToTheSameValues) {
     settings.gamepad = false;
     for (const Settings& written : {Settings{}, settings}) {
         const ParsedSettings parsed = parseSettings(settingsFileText(written));
-        ASSERT_FALSE(parsed.fault.has_value()) << parsed.fault->message;
+        ASSERT_TRUE(parsed.faults.empty()) << parsed.faults.front().message;
         EXPECT_TRUE(parsed.settings == written) << settingsFileText(written);
     }
 }
@@ -217,14 +267,42 @@ class SettingsProgramTest : public ::testing::Test {
     }
 };
 
-TEST_F(SettingsProgramTest, AFaultyFileGivesOneWarningAndTheGameRuns) {
+// A faulty line warns on stderr and once in the window, in the game's message box over the
+// menu; the key that closes it restores the menu, and the good lines count (F10 saves).
+TEST_F(SettingsProgramTest, AFaultyLineWarnsOnceInABoxAndTheGoodLinesCount) {
+    const ScreenImage menu = [&] {
+        runProgram(game.path(), ToMenu, "--screenshot menu.png");
+        return readPng(game.path() / "menu.png");
+    }();
     fs::create_directories(file.parent_path());
     writeText(file, "scale = 2\n\nkey-save = F10\nkey-save = Space\n");
-    const RunResult result = runProgram(game.path(), ToMenu + "Esc\n");
+    RunResult result = runProgram(game.path(), ToMenu, "--screenshot box.png");
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output, "kajuta: " + file.string() +
                                  ":4: teleport and save are both on the key Space; the "
-                                 "default settings are used\n");
+                                 "line is ignored\n");
+    const ScreenImage box = readPng(game.path() / "box.png");
+    ASSERT_EQ(box.width, ScreenWidth);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < ScreenHeight; ++y) {
+        for (int x = 0; x < ScreenWidth; ++x) {
+            const bool inBox = x >= BoxX - BoxFrameWidth && x <= BoxX + 350 + BoxFrameWidth &&
+                               y >= BoxY - BoxFrameWidth && y <= BoxY + 100 + BoxFrameWidth;
+            if (colourAt(box, x, y) != colourAt(menu, x, y)) {
+                ++(inBox ? inside : outside);
+            }
+        }
+    }
+    EXPECT_GT(inside, 1000) << "the box is over the menu";
+    EXPECT_EQ(outside, 0) << "nothing but the box changes the menu";
+
+    // A key closes the box and the menu is as before; F10 then saves in play, once.
+    result = runProgram(game.path(), ToMenu + "x\n", "--screenshot closed.png");
+    EXPECT_TRUE(readPng(game.path() / "closed.png").rgb == menu.rgb);
+    result = runProgram(game.path(), ToMenu + "x\nEnter\n+2000 F10 \"dziesiec\" Enter\n");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(fs::exists(game.path() / "DANE" / "dziesiec.sav")) << "the good key-save line";
 }
 
 TEST_F(SettingsProgramTest, AFileThatCannotBeReachedWarnsAndOddBytesAreTamed) {
@@ -274,7 +352,7 @@ TEST_F(SettingsProgramTest, WriteSettingsTakesTheOptionsAndNeverReplacesAFile) {
     expected.scale = 3;
     expected.gamepad = false;
     const ParsedSettings parsed = parseSettings(readText(file));
-    EXPECT_FALSE(parsed.fault.has_value());
+    EXPECT_TRUE(parsed.faults.empty());
     EXPECT_TRUE(parsed.settings == expected) << readText(file);
 
     writeText(file, "# mine\nscale = 1\n");

@@ -1,5 +1,6 @@
 #include "game/menu.h"
 
+#include "dialogs/boxes.h"
 #include "dialogs/key_help.h"
 #include "files/level_set.h"
 #include "files/pictures.h"
@@ -208,8 +209,11 @@ void runMenuKey(EditorEntry editor) {
     }
 }
 
-int runProgram(EditorEntry editor) {
+int runProgram(EditorEntry editor, std::string_view startMessage) {
     startUp();
+    if (!startMessage.empty()) {
+        showMessage(BoxX, BoxY, startMessage);
+    }
     while (!globals.QuitRequested) {
         runMenuKey(editor);
     }

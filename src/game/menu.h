@@ -3,6 +3,8 @@
 
 #include "dialogs/key_help.h"
 
+#include <string_view>
+
 namespace kajuta {
 
 // What "Edytor" runs: the level editor. The editor is a layer above the game (it plays
@@ -10,7 +12,9 @@ namespace kajuta {
 using EditorEntry = void (*)();
 
 // The program: start-up, then the menu loop until Esc or "Koniec". Returns the exit code.
-int runProgram(EditorEntry editor);
+// A start message (what is wrong with the settings file) is shown once in a message box
+// over the menu, before its first key.
+int runProgram(EditorEntry editor, std::string_view startMessage = {});
 // The start-up that runProgram begins with: the title screen, the graphics screen, the
 // pictures, the menu screen and the default level set, as far as the menu loop.
 void startUp();

@@ -162,13 +162,23 @@ std::optional<std::string> applySetting(Settings& settings, const std::string& n
     return "unknown setting " + inQuotes(name);
 }
 
+// The value without a comment after it: from a "#" that begins the value or follows a blank.
+std::string_view withoutComment(std::string_view value) {
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        if (value[at] == '#' && (at == 0 || value[at - 1] == ' ' || value[at - 1] == '\t')) {
+            return trimmed(value.substr(0, at));
+        }
+    }
+    return value;
+}
+
 std::optional<std::string> parseLine(Settings& settings, std::string_view line) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
         return "expected name = value, not " + inQuotes(line);
     }
     const std::string name = lowerCase(trimmed(line.substr(0, equals)));
-    const std::string_view value = trimmed(line.substr(equals + 1));
+    const std::string_view value = withoutComment(trimmed(line.substr(equals + 1)));
     if (name.empty()) {
         return "a setting without a name";
     }
@@ -178,16 +188,44 @@ std::optional<std::string> parseLine(Settings& settings, std::string_view line) 
     return applySetting(settings, name, value);
 }
 
+// One reading of the text that skips the lines in `ignored`: the settings of every other
+// line, their faults, and where each play key was set last.
+struct Reading {
+    Settings settings;
+    std::vector<SettingsFault> faults;
+    std::array<int, PlayActions.size()> keyLines{};
+};
+
+Reading readLines(std::string_view text, const std::vector<int>& ignored) {
+    Reading reading;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.empty() || line.front() == '#' || line.front() == ';' ||
+            std::find(ignored.begin(), ignored.end(), lineNumber) != ignored.end()) {
+            continue;
+        }
+        if (std::optional<std::string> fault = parseLine(reading.settings, line)) {
+            reading.faults.push_back(SettingsFault{lineNumber, std::move(*fault)});
+            continue;
+        }
+        const std::string name = lowerCase(trimmed(line.substr(0, line.find('='))));
+        if (name.starts_with(KeyPrefix)) {
+            reading.keyLines[*playActionNamed(name.substr(KeyPrefix.size()))] = lineNumber;
+        }
+    }
+    return reading;
+}
+
 std::string onOffWord(bool on) {
     return on ? "on" : "off";
 }
 
-std::string warningAbout(const std::string& path, const SettingsFault& fault) {
-    std::string where = path;
-    if (fault.line > 0) {
-        where += ":" + std::to_string(fault.line);
-    }
-    return "kajuta: " + where + ": " + fault.message + "; the default settings are used";
+std::string fileNameOf(const std::string& path) {
+    return fs::path(path).filename().string();
 }
 
 } // namespace
@@ -198,35 +236,26 @@ bool Settings::operator==(const Settings& other) const {
            physicalPlayKeys(playKeys) == physicalPlayKeys(other.playKeys);
 }
 
+// Two play actions on one key: the later of their lines is a fault and is ignored, and the
+// text is read again without it, until no two actions share a key.
 ParsedSettings parseSettings(std::string_view text) {
-    ParsedSettings result;
-    Settings settings;
-    int lineNumber = 0;
-    std::array<int, PlayActions.size()> keyLines{}; // where each play key was set last
-    while (!text.empty()) {
-        ++lineNumber;
-        const std::size_t end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (line.empty() || line.front() == '#' || line.front() == ';') {
-            continue;
-        }
-        if (std::optional<std::string> fault = parseLine(settings, line)) {
-            result.fault = SettingsFault{lineNumber, std::move(*fault)};
+    std::vector<int> clashing;
+    std::vector<SettingsFault> clashes;
+    for (;;) {
+        Reading reading = readLines(text, clashing);
+        std::optional<PlayKeyClash> clash = checkPlayKeyBindings(reading.settings.playKeys);
+        if (!clash) {
+            ParsedSettings result{std::move(reading.settings), std::move(reading.faults)};
+            result.faults.insert(result.faults.end(), clashes.begin(), clashes.end());
+            std::stable_sort(
+                result.faults.begin(), result.faults.end(),
+                [](const SettingsFault& a, const SettingsFault& b) { return a.line < b.line; });
             return result;
         }
-        const std::string name = lowerCase(trimmed(line.substr(0, line.find('='))));
-        if (name.starts_with(KeyPrefix)) {
-            keyLines[*playActionNamed(name.substr(KeyPrefix.size()))] = lineNumber;
-        }
+        const int line = std::max(reading.keyLines[clash->first], reading.keyLines[clash->second]);
+        clashing.push_back(line);
+        clashes.push_back(SettingsFault{line, std::move(clash->message)});
     }
-    if (std::optional<PlayKeyClash> clash = checkPlayKeyBindings(settings.playKeys)) {
-        const int line = std::max(keyLines[clash->first], keyLines[clash->second]);
-        result.fault = SettingsFault{line, std::move(clash->message)};
-        return result;
-    }
-    result.settings = std::move(settings);
-    return result;
 }
 
 Settings withOverrides(Settings settings, const SettingsOverrides& overrides) {
@@ -259,7 +288,33 @@ std::string systemSettingsFilePath(std::string* problem) {
     return settingsFilePath(xdgConfigHome, homeDirectory());
 }
 
-Settings loadSettingsFile(const std::string& path, std::vector<std::string>& warnings) {
+std::string settingsWarning(const std::string& path, const SettingsFault& fault) {
+    if (fault.line == 0) {
+        return "kajuta: " + path + ": " + fault.message + "; the default settings are used";
+    }
+    return "kajuta: " + path + ":" + std::to_string(fault.line) + ": " + fault.message +
+           "; the line is ignored";
+}
+
+std::string settingsWarningInBrief(const std::string& path,
+                                   const std::vector<SettingsFault>& faults) {
+    if (faults.empty()) {
+        return {};
+    }
+    const SettingsFault& first = faults.front();
+    const std::string file = fileNameOf(path);
+    if (first.line == 0) {
+        return file + ": " + first.message + "; the default settings are used.";
+    }
+    const std::string where = "line " + std::to_string(first.line);
+    if (faults.size() == 1) {
+        return file + " " + where + " is ignored: " + first.message + ".";
+    }
+    return file + ": " + std::to_string(faults.size()) + " lines are ignored; " + where + ": " +
+           first.message + ".";
+}
+
+Settings loadSettingsFile(const std::string& path, std::vector<SettingsFault>& faults) {
     struct stat info {};
     if (path.empty() || (stat(path.c_str(), &info) != 0 && errno == ENOENT)) {
         return Settings{};
@@ -271,11 +326,11 @@ Settings loadSettingsFile(const std::string& path, std::vector<std::string>& war
         const bool notFile = stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
         const std::string why = notFile ? std::string("not a file")
                                         : std::string("cannot read: ") + std::strerror(readError);
-        warnings.push_back(warningAbout(path, {0, why}));
+        faults.push_back({0, why});
         return Settings{};
     }
     if (size > LargestFileBytes) {
-        warnings.push_back(warningAbout(path, {0, "larger than 64 KiB"}));
+        faults.push_back({0, "larger than 64 KiB"});
         return Settings{};
     }
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
@@ -283,17 +338,15 @@ Settings loadSettingsFile(const std::string& path, std::vector<std::string>& war
         text.remove_prefix(Utf8ByteOrderMark.size());
     }
     ParsedSettings parsed = parseSettings(text);
-    if (parsed.fault) {
-        warnings.push_back(warningAbout(path, *parsed.fault));
-        return Settings{};
-    }
+    faults.insert(faults.end(), parsed.faults.begin(), parsed.faults.end());
     return parsed.settings;
 }
 
 std::string settingsFileText(const Settings& settings) {
     std::string text =
         "# Kajuta settings, read at every start. Options on the command line win over them.\n"
-        "# A line is \"name = value\"; lines beginning with # or ; are comments.\n"
+        "# A line is \"name = value\"; lines beginning with # or ; are comments, and so is\n"
+        "# the rest of a line from a # after a blank (scale = 3  # large).\n"
         "\n"
         "# Window scale of 640 x 480: auto (the largest that fits the desktop) or 1 to 16.\n"
         "scale = " +
