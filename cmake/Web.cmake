@@ -36,8 +36,9 @@ target_link_options(kajuta PRIVATE
     -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS
     "SHELL:${PRELOAD_FLAGS}")
 
-# The page beside the program.
-foreach(page_file index.html storage.js stopped.js files.js page.js layout.js layout.css
-                  touch.js gamepad.js language.js)
+# The page beside the program; its footer shows the version.
+configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
+foreach(page_file storage.js stopped.js files.js page.js layout.js layout.css touch.js
+                  gamepad.js language.js)
     configure_file(${CMAKE_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()

@@ -50,10 +50,16 @@ TEST(Install, TheInstalledProgramRunsFromAnyDirectoryWithItsOwnFiles) {
             EXPECT_EQ(readBytes(prefix / "share/kajuta" / file), readBytes(game / file)) << file;
         }
     }
+    EXPECT_TRUE(fs::exists(prefix / "share/metainfo/io.github.kajuta.Kajuta.metainfo.xml"));
     if (fs::exists(game / "Rysunki.dat")) {
-        const ScreenImage icon = readPng(prefix / "share/icons/hicolor/128x128/apps/kajuta.png");
-        EXPECT_EQ(icon.width, 128);
-        EXPECT_EQ(icon.height, 128);
+        for (const int size : {32, 48, 64, 128, 256}) {
+            const std::string side = std::to_string(size);
+            const ScreenImage icon =
+                readPng(prefix / "share/icons/hicolor" / (side + "x" + side) / "apps/kajuta.png");
+            EXPECT_EQ(icon.width, size);
+            EXPECT_EQ(icon.height, size);
+            EXPECT_TRUE(anyColourBut(icon, 0)) << side << ": the tiles are drawn";
+        }
     }
 
     // The same script through the build's program in a copy of its game directory and through
@@ -90,6 +96,36 @@ TEST(Install, TheInstalledProgramRunsFromAnyDirectoryWithItsOwnFiles) {
     EXPECT_TRUE(readPng(root.path() / "english.png").rgb ==
                 readPng(fs::path(KAJUTA_SOURCE_DIR) / "tests/golden/menu_en.png").rgb)
         << readText(root.path() / "english.log");
+}
+
+// The version of CMakeLists.txt is the one that --version, the manual page, the AppStream
+// release list and NEWS.md's newest heading give.
+TEST(Install, OneVersionEverywhere) {
+    const std::string project = readText(fs::path(KAJUTA_SOURCE_DIR) / "CMakeLists.txt");
+    const std::string marker = "project(kajuta VERSION ";
+    const std::size_t at = project.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + marker.size();
+    const std::string version = project.substr(from, project.find(' ', from) - from);
+    ASSERT_FALSE(version.empty());
+
+    TempDir root("version");
+    const std::string out = (root.path() / "version.txt").string();
+    ASSERT_EQ(
+        std::system(("'" + std::string(KAJUTA_BINARY) + "' --version > '" + out + "'").c_str()), 0);
+    EXPECT_EQ(readText(out), "kajuta " + version + "\n");
+    const fs::path build = KAJUTA_BUILD_DIR;
+    EXPECT_NE(readText(build / "kajuta.6").find("\"kajuta " + version + "\""), std::string::npos);
+    const std::string metainfo = readText(build / "io.github.kajuta.Kajuta.metainfo.xml");
+    const std::size_t release = metainfo.find("<release ");
+    ASSERT_NE(release, std::string::npos);
+    EXPECT_EQ(metainfo.substr(release, metainfo.find('>', release) - release),
+              "<release version=\"" + version + "\" date=\"" +
+                  readText(build / "release.txt").substr(version.size() + 1, 10) + "\"/");
+    const std::string news = readText(fs::path(KAJUTA_SOURCE_DIR) / "NEWS.md");
+    ASSERT_NE(news.find("\n## "), std::string::npos);
+    EXPECT_EQ(news.find("\n## "), news.find("\n## " + version + " ("))
+        << "the project's version is NEWS.md's newest";
 }
 
 } // namespace

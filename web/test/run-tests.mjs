@@ -52,11 +52,15 @@ async function replay(name, script, {speed = 10, page = null} = {}) {
   return played;
 }
 
-test('the menu in the page is the golden menu screen, pixel for pixel', async () => {
+test('the menu in the page is the golden menu screen, pixel for pixel; the footer has the version', async () => {
   const page = await h.openPage(browser);
   await openGame(page);
   figures.push(['first title frame after navigation (fresh profile)',
                 (await page.evaluate(() => Module.firstFrameMs)).toFixed(0) + ' ms']);
+  const version = /project\(kajuta VERSION ([0-9.]+)/.exec(
+      fs.readFileSync(path.join(sourceDirectory, 'CMakeLists.txt'), 'utf8'))[1];
+  const footer = await page.$eval('#version', (element) => element.textContent);
+  check(footer === 'Kajuta ' + version, 'the footer says "' + footer + '", not Kajuta ' + version);
   await page.keyboard.press('Enter');
   await h.waitForScreen(page, golden, 'menu');
   if (pageScreenshot) {
