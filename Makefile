@@ -10,10 +10,11 @@ FUZZ_GAME_SECONDS ?= $(FUZZ_SECONDS)
 COVERAGE_BUILD ?= build-coverage
 MINUTES ?= 30
 WEB_BUILD ?= build-web
+DEB_BUILD ?= build-deb
 PORT ?= 8000
 
 .PHONY: all deps deps-game configure configure-game game build run test test-sanitize fuzz \
-	coverage soak bench install clean web run-web test-web
+	coverage soak bench install clean web run-web test-web deb test-deb dist
 
 all: build
 
@@ -81,6 +82,27 @@ install: configure-game
 	@cmake --build $(BUILD) -j $(JOBS) --target runnable desktop_icon
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The Debian package in $(DEB_BUILD)/ (dpkg-buildpackage, debhelper and the CMake build),
+# judged by lintian; tools/make-deb.sh says how.
+deb: configure-game
+	@tools/install-deps.sh deb
+	@JOBS=$(JOBS) tools/make-deb.sh $(BUILD) $(DEB_BUILD)
+
+# The package checked as a player's machine meets it (tools/check-deb.sh): its files, and the
+# unpacked program playing the whole default set; the build in $(BUILD) gives the screen to
+# compare with.
+test-deb: deb game
+	@tools/check-deb.sh $(DEB_BUILD) $(BUILD)
+
+# The source tarball of the version, from git: $(BUILD)/kajuta-VERSION.tar.gz of the commit
+# checked out (what is not committed is not in it).
+dist: configure-game
+	@read -r version date < $(BUILD)/release.txt && \
+		git archive --format=tar.gz --prefix=kajuta-$$version/ \
+			-o $(BUILD)/kajuta-$$version.tar.gz HEAD && \
+		echo "$(BUILD)/kajuta-$$version.tar.gz" && \
+		{ git diff --quiet HEAD || echo "make dist: changes that are not committed are not in it"; }
+
 # The game as a static web page in $(WEB_BUILD)/ (emscripten). The desktop build in $(BUILD)
 # supplies the game's data files and the stroke font table.
 web: configure-game
@@ -100,4 +122,4 @@ test-web: web build
 	cd web && node test/run-tests.mjs $(abspath $(WEB_BUILD)) $(abspath $(BUILD))
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(COVERAGE_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(COVERAGE_BUILD) $(WEB_BUILD) $(DEB_BUILD)

@@ -5,6 +5,7 @@
 #   tools/install-deps.sh game test    # the tests and benchmarks: `make test`, `make bench`,
 #                                      # `make test-sanitize`
 #   tools/install-deps.sh game fuzz    # the fuzz targets: `make fuzz`
+#   tools/install-deps.sh deb          # the Debian package and its checks: `make deb`
 #   tools/install-deps.sh web          # the web build: emscripten (python3 serves it)
 #   tools/install-deps.sh web-test     # the web build and its browser tests: chromium, node
 #                                      # and the npm packages of web/package-lock.json
@@ -40,6 +41,13 @@ fuzz_packages=(
     clang libfuzzer-14-dev libclang-rt-14-dev llvm
 )
 
+# The Debian package (`make deb`, `make dist`) and its checks: debhelper runs the CMake build,
+# lintian, desktop-file-validate and appstreamcli judge the package and its metadata.
+deb_packages=(
+    debhelper dpkg-dev fakeroot git
+    lintian desktop-file-utils appstream
+)
+
 purposes=("$@")
 [ ${#purposes[@]} -eq 0 ] && purposes=(game test fuzz)
 
@@ -51,6 +59,7 @@ for purpose in "${purposes[@]}"; do
     game) packages+=("${game_packages[@]}") ;;
     test) packages+=("${test_packages[@]}") ;;
     fuzz) packages+=("${fuzz_packages[@]}") ;;
+    deb) packages+=("${deb_packages[@]}") ;;
     web) web_packages+=(emscripten python3) ;;
     web-test)
         web_packages+=(emscripten python3 chromium)
@@ -58,7 +67,7 @@ for purpose in "${purposes[@]}"; do
         command -v npm >/dev/null || web_packages+=(npm)
         ;;
     *)
-        echo "install-deps.sh: unknown purpose '$purpose' (game, test, fuzz, web, web-test)" >&2
+        echo "install-deps.sh: unknown purpose '$purpose' (game, test, fuzz, deb, web, web-test)" >&2
         exit 2
         ;;
     esac
