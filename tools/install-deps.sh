@@ -6,6 +6,8 @@
 #                                      # `make test-sanitize`
 #   tools/install-deps.sh game fuzz    # the fuzz targets: `make fuzz`
 #   tools/install-deps.sh deb          # the Debian package and its checks: `make deb`
+#   tools/install-deps.sh deb-trial    # a fresh Debian root to install it in:
+#                                      # tools/trial-deb.sh
 #   tools/install-deps.sh web          # the web build: emscripten (python3 serves it)
 #   tools/install-deps.sh web-test     # the web build and its browser tests: chromium, node
 #                                      # and the npm packages of web/package-lock.json
@@ -60,6 +62,7 @@ for purpose in "${purposes[@]}"; do
     test) packages+=("${test_packages[@]}") ;;
     fuzz) packages+=("${fuzz_packages[@]}") ;;
     deb) packages+=("${deb_packages[@]}") ;;
+    deb-trial) packages+=(debootstrap) ;;
     web) web_packages+=(emscripten python3) ;;
     web-test)
         web_packages+=(emscripten python3 chromium)
@@ -67,7 +70,7 @@ for purpose in "${purposes[@]}"; do
         command -v npm >/dev/null || web_packages+=(npm)
         ;;
     *)
-        echo "install-deps.sh: unknown purpose '$purpose' (game, test, fuzz, deb, web, web-test)" >&2
+        echo "install-deps.sh: unknown purpose '$purpose' (game, test, fuzz, deb, deb-trial, web, web-test)" >&2
         exit 2
         ;;
     esac
