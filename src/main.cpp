@@ -56,8 +56,9 @@ Keys
            game, "Edytor" opens the editor, "Koniec" ends); Esc ends the program.
            F2 lists the cabins of the level set with your progress: Up, Down, PgUp, PgDn
            move; Enter plays from an open cabin (up to one past the highest solved); v
-           watches your best solution of a solved one (+ and - change the speed, 1x to 8x,
-           any other key stops it); Esc goes back.
+           watches your best solution of a solved one, or the shipped one in the shipped
+           sets (+ and - change the speed, 1x to 8x, any other key stops it); Esc goes
+           back.
   Play:    arrows walk (and push pipe pieces); Space jumps from a teleport to the next;
            a, d, w, s fire a shot left, right, up, down; u takes back the last move
            (again and again, back to the cabin's start; no life lost); h shows the next

@@ -5,6 +5,8 @@
 
 #include "files/level_set.h"
 #include "files/progress.h"
+#include "game/shipped_solutions.h"
+#include "kajuta_tool_common.h"
 
 namespace kajuta::test {
 namespace {
@@ -218,6 +220,39 @@ TEST_F(ProgressProgramTest, PlusWatchesFasterAndMinusSlower) {
         << "at eight times the speed the five seconds are over";
     EXPECT_NE(pixelsDiffering(shot(LoadSet + "F2 Up v + + + - - -\n", 1500), list), 0);
     EXPECT_EQ(pixelsDiffering(shot(LoadSet + "F2 Up v\n", 7000), list), 0);
+}
+
+// The shipped sets as the game directory holds them have a solution for every cabin; a set
+// changed in one cabin is no longer one of them.
+TEST(ShippedSolutionTest, EveryCabinOfTheShippedSetsHasOneAndOtherSetsNone) {
+    for (const auto& [file, cabins] : {std::pair{"morvi.gra", 30}, std::pair{"mistrz.gra", 20}}) {
+        const std::optional<tool::LevelSetFile> set =
+            tool::loadLevelSetFile(std::string(KAJUTA_GAME_DIR) + "/DANE/" + file);
+        ASSERT_TRUE(set.has_value()) << file;
+        std::vector<CabinGrid> grids(set->contents.grids.begin(),
+                                     set->contents.grids.begin() + set->contents.count);
+        const std::string hash = levelSetHash(grids);
+        for (int number = 1; number <= cabins; ++number) {
+            const std::optional<std::vector<ScriptKey>> keys = shippedSolution(hash, number);
+            ASSERT_TRUE(keys.has_value()) << file << " " << number;
+            EXPECT_EQ(keys->front().timeMicros, 0u) << "times from the first key";
+        }
+        EXPECT_FALSE(shippedSolution(hash, cabins + 1).has_value());
+        grids.front().bytes[0] = grids.front().bytes[0] == Wall ? Empty : Wall;
+        EXPECT_FALSE(shippedSolution(levelSetHash(grids), 1).has_value()) << "a changed set";
+    }
+}
+
+// The default set, read at start: v watches the shipped solution of the first cabin, which
+// solves it at once, and the list comes back; in a set of the player's own, v on a cabin
+// not solved does nothing.
+TEST_F(ProgressProgramTest, VOnACabinOfTheShippedSetsWatchesItsShippedSolution) {
+    const ScreenImage list = shot(ToMenu + "F2\n", 300);
+    EXPECT_GT(pixelsDiffering(shot(ToMenu + "F2 v\n", 30), list), 20000) << "watching";
+    EXPECT_EQ(pixelsDiffering(shot(ToMenu + "F2 v\n", 1000), list), 0)
+        << "solved well before the two seconds after the last key";
+    const ScreenImage own = shot(LoadSet + "F2\n", 300);
+    EXPECT_EQ(pixelsDiffering(shot(LoadSet + "F2 v\n", 30), own), 0);
 }
 
 } // namespace

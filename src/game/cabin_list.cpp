@@ -2,6 +2,7 @@
 
 #include "dialogs/boxes.h"
 #include "game/progress_keeping.h"
+#include "game/shipped_solutions.h"
 #include "game/watching.h"
 #include "model/globals.h"
 #include "platform/graphics.h"
@@ -46,6 +47,7 @@ constexpr const char* Footer = "Enter gra, v pokaz rozwiazania, Esc powrot";
 
 struct ListState {
     SetProgress progress;
+    std::string hash;
     int count = 0;
     int selected = 1;
     int firstShown = 1;
@@ -136,6 +138,26 @@ const Cabin* cabinNumbered(int number) {
     return cabin;
 }
 
+// The player's own best solution of a cabin solved, else the shipped one of a cabin of the
+// game's own sets.
+bool watchable(const ListState& list, int number) {
+    const CabinProgress* solved = list.solved(number);
+    return (solved != nullptr && !solved->solution.empty()) ||
+           shippedSolution(list.hash, number).has_value();
+}
+
+void watch(const ListState& list, int number) {
+    const Cabin& cabin = *cabinNumbered(number);
+    if (const CabinProgress* solved = list.solved(number);
+        solved != nullptr && !solved->solution.empty()) {
+        watchSolution(cabin, solved->solution);
+        return;
+    }
+    if (const std::optional<std::vector<ScriptKey>> shipped = shippedSolution(list.hash, number)) {
+        watchSolution(cabin, *shipped);
+    }
+}
+
 struct Background {
     PictureBlock pixels;
     void grab() {
@@ -185,6 +207,7 @@ int runCabinList() {
     setWholeScreenViewport();
     ListState list;
     list.progress = loadedSetProgress();
+    list.hash = cabinListHash(globals.FirstCabin, globals.CabinCount);
     list.count = globals.CabinCount;
     select(list, list.lastOpen());
     Background background;
@@ -200,10 +223,9 @@ int runCabinList() {
             chosen = list.selected;
             break;
         }
-        if (key == KeyPress{'v', 0} && list.solved(list.selected) != nullptr &&
-            !list.solved(list.selected)->solution.empty()) {
+        if (key == KeyPress{'v', 0} && watchable(list, list.selected)) {
             background.putBack();
-            watchSolution(*cabinNumbered(list.selected), list.solved(list.selected)->solution);
+            watch(list, list.selected);
             background.grab();
             drawList(list);
             continue;

@@ -8,8 +8,9 @@
 //   Up, Down, PgUp, PgDn, Home and End move the highlight.
 // - Esc puts the screen back exactly as it was and returns 0. Enter on an open cabin puts
 //   the screen back and returns the cabin's number, for the menu to play the game from
-//   there. "v" on a cabin solved before watches the player's best solution of it
-//   (watching.h) and then shows the list again. Other keys do nothing.
+//   there. "v" on a cabin solved before watches the player's best solution of it, on any
+//   other cabin of the game's own level sets the shipped shortest solution (watching.h),
+//   and then shows the list again. Other keys do nothing.
 // - Nothing of it changes the progress, a file or the loaded set.
 
 namespace kajuta {

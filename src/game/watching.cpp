@@ -7,6 +7,8 @@
 #include "play/play_loop.h"
 #include "play/undo.h"
 
+#include <algorithm>
+
 namespace kajuta {
 
 namespace {
@@ -26,20 +28,31 @@ class WatchView final : public ScreenPlayView {
 };
 
 // The session's clock, run `speed` times as fast: each wait moves it by a part of the time.
+// It also counts the play's own time, whole.
 class WatchInput final : public PlayInput {
   public:
     explicit WatchInput(const int& speed) : speed_(speed) {}
     void wait(std::uint64_t micros) override {
+        played_ += micros;
         owed_ += micros;
         const std::uint64_t step = owed_ / static_cast<std::uint64_t>(speed_);
         owed_ -= step * static_cast<std::uint64_t>(speed_);
         advanceClock(step);
     }
     std::optional<KeyPress> typedKey() override { return std::nullopt; }
+    std::uint64_t played() const { return played_; }
 
   private:
     const int& speed_;
     std::uint64_t owed_ = 0;
+    std::uint64_t played_ = 0;
+};
+
+// One key of a watch: due in a pass of the play (pass above 0) or at a time of it.
+struct WatchedKey {
+    std::uint32_t pass = 0;
+    std::uint64_t micros = 0;
+    KeyPress key;
 };
 
 // A key typed while watching: true when it stops the watching.
@@ -56,9 +69,7 @@ bool actOnWatchKey(int& speed) {
     return true;
 }
 
-} // namespace
-
-void watchSolution(const Cabin& cabin, const std::vector<PlayedKey>& keys) {
+void watch(const Cabin& cabin, const std::vector<WatchedKey>& keys) {
     WatchView view;
     int speed = 1;
     WatchInput input(speed);
@@ -67,19 +78,43 @@ void watchSolution(const Cabin& cabin, const std::vector<PlayedKey>& keys) {
     UndoHistory history;
     state.undo = &history;
     std::size_t next = 0;
-    const std::uint32_t lastPass = keys.empty() ? 0 : keys.back().pass;
-    for (std::uint32_t pass = 1; !state.done && pass <= lastPass + PassesAfterTheLastKey; ++pass) {
+    std::uint32_t passesLeftAfterKeys = PassesAfterTheLastKey;
+    for (std::uint32_t pass = 1; !state.done && passesLeftAfterKeys > 0; ++pass) {
+        beginPass(state);
         std::optional<KeyPress> key;
-        if (next < keys.size() && keys[next].pass <= pass) {
-            key = keys[next].key;
-            ++next;
+        if (next < keys.size()) {
+            const WatchedKey& due = keys[next];
+            if (due.pass > 0 ? due.pass <= pass : due.micros <= input.played()) {
+                key = due.key;
+                ++next;
+            }
+        } else {
+            --passesLeftAfterKeys;
         }
-        runPass(state, key);
+        endPass(state, key);
         if (keyPressed() && actOnWatchKey(speed)) {
             break;
         }
     }
     clearPlayArea();
+}
+
+} // namespace
+
+void watchSolution(const Cabin& cabin, const std::vector<PlayedKey>& keys) {
+    std::vector<WatchedKey> watched;
+    for (const PlayedKey& key : keys) {
+        watched.push_back({key.pass, 0, key.key});
+    }
+    watch(cabin, watched);
+}
+
+void watchSolution(const Cabin& cabin, const std::vector<ScriptKey>& keys) {
+    std::vector<WatchedKey> watched;
+    for (const ScriptKey& key : keys) {
+        watched.push_back({0, key.timeMicros, key.key});
+    }
+    watch(cabin, watched);
 }
 
 } // namespace kajuta
