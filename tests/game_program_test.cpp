@@ -143,5 +143,16 @@ TEST_F(GameProgramTest, F9SavesTheGameAndKontynuujGoesOnFromIt) {
         << "after the saved board, the level set's next cabin";
 }
 
+// A saved game is read no further than its 322 bytes: gigabytes after them (a sparse file
+// here) cost nothing, and the game goes on from the save as from the file alone.
+TEST_F(GameProgramTest, KontynuujReadsAHugeSavedGameNoFurtherThanASaveReaches) {
+    const std::string toSave = LoadAndStart + SolveFirst + "Right Right Down\n";
+    run(toSave + "F9 \"zap1\" Enter\n Esc Esc\n", "");
+    ASSERT_EQ(fs::file_size(dir() / "DANE" / "zap1.sav"), 322u);
+    fs::resize_file(dir() / "DANE" / "zap1.sav", 8ull << 30);
+    run(ToMenu + "Down Down Enter \"zap1\" Enter\n", "--linger 300 --screenshot continued.png");
+    EXPECT_TRUE(boardShows(screenshot("continued.png"), {"", "", "S.E", ".-"}, 3, 2));
+}
+
 } // namespace
 } // namespace kajuta::test
