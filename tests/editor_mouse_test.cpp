@@ -35,18 +35,6 @@ int slotY(int slot) {
     return 17 + 30 * slot + 10;
 }
 
-void pushButton(bool down, Uint8 button, int x, int y) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.windowID = SDL_GetWindowID(theWindow());
-    event.button.button = button;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    event.button.x = x;
-    event.button.y = y;
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-}
-
 void pushMotion(Uint32 buttons, int x, int y) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
@@ -106,15 +94,10 @@ const std::string EquivalentKeys =
     "Right Space "
     "q q q";
 
-class EditorMouseTest : public WindowTest {
+class EditorMouseTest : public RecordedWindowTest {
   protected:
-    std::string recordFile;
-    void prepareSession(SessionOptions& options) override {
-        recordFile = (directory.path() / "record.txt").string();
-        options.recordPath = recordFile;
-    }
     void SetUp() override {
-        WindowTest::SetUp();
+        RecordedWindowTest::SetUp();
         fs::create_directory(directory.path() / "DANE");
         SDL_SetWindowSize(theWindow(), WindowWidth, WindowHeight);
     }
@@ -145,12 +128,7 @@ TEST_F(EditorMouseTest, MouseActionsDoWhatTheirKeysDoToTheByteAndPixel) {
     pushKey(SDLK_RETURN);
     pushKey(SDLK_ESCAPE);
     const auto [mouseScreen, mouseSet] = runEditorToEnd();
-    endSession();
-
-    std::vector<std::string> recorded;
-    for (const ScriptKey& key : parseKeyScript(readText(recordFile)).keys) {
-        recorded.push_back(keyScriptWord(key.key));
-    }
+    const std::vector<std::string> recorded = recordedWords();
 
     resetPlatform();
     resetGlobals();

@@ -9,18 +9,6 @@
 namespace kajuta::test {
 namespace {
 
-void pushButton(bool down, Uint8 button, int x, int y) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.windowID = SDL_GetWindowID(theWindow());
-    event.button.button = button;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    event.button.x = x;
-    event.button.y = y;
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-}
-
 // At scale 1 the window's pixels are the screen's.
 void click(Uint8 button, int x, int y) {
     pushButton(true, button, x, y);
@@ -31,27 +19,14 @@ void noEditor() {
     ADD_FAILURE() << "the editor ran";
 }
 
-class MenuMouseTest : public WindowTest {
+class MenuMouseTest : public RecordedWindowTest {
   protected:
-    std::string recordFile;
-    void prepareSession(SessionOptions& options) override {
-        recordFile = (directory.path() / "record.txt").string();
-        options.recordPath = recordFile;
-    }
     void SetUp() override {
-        WindowTest::SetUp();
+        RecordedWindowTest::SetUp();
         openGraphics();
         loadPictureBank(BuiltPictureBank);
         drawMenuScreen();
         globals.CabinCount = 0; // "Start" then does nothing
-    }
-    std::vector<std::string> recorded() {
-        endSession();
-        std::vector<std::string> words;
-        for (const ScriptKey& key : parseKeyScript(readText(recordFile)).keys) {
-            words.push_back(keyScriptWord(key.key));
-        }
-        return words;
     }
 };
 
@@ -80,8 +55,8 @@ TEST_F(MenuMouseTest, APressOnAnEntryMovesTheBarThereAndRunsIt) {
         runMenuKey(noEditor);
     }
     EXPECT_EQ(globals.MenuCursorY, 130);
-    EXPECT_EQ(recorded(), (std::vector<std::string>{"Down", "Down", "Up", "Up", "Enter", "Down",
-                                                    "Down", "Down", "Down", "Enter"}));
+    EXPECT_EQ(recordedWords(), (std::vector<std::string>{"Down", "Down", "Up", "Up", "Enter",
+                                                         "Down", "Down", "Down", "Down", "Enter"}));
 }
 
 TEST_F(MenuMouseTest, ThePixelRowEachBarBeginsOnBelongsToIt) {
@@ -90,7 +65,7 @@ TEST_F(MenuMouseTest, ThePixelRowEachBarBeginsOnBelongsToIt) {
     while (!globals.QuitRequested) {
         runMenuKey(noEditor);
     }
-    EXPECT_EQ(recorded(), (std::vector<std::string>{"Down", "Down", "Down", "Down", "Enter"}));
+    EXPECT_EQ(recordedWords(), (std::vector<std::string>{"Down", "Down", "Down", "Down", "Enter"}));
 }
 
 } // namespace

@@ -50,6 +50,19 @@ inline bool fullscreen() {
     return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+// A mouse button pressed or let go at a point of the window.
+inline void pushButton(bool down, Uint8 button, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = SDL_GetWindowID(theWindow());
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
 // Closes the window after a while, so that a lost key fails a test instead of hanging it.
 inline Uint32 closeTheWindow(Uint32, void*) {
     SDL_Event event{};
@@ -99,6 +112,25 @@ class WindowTest : public PlatformTest {
         SDL_RemoveTimer(watchdog);
         PlatformTest::TearDown();
         fs::current_path(previous);
+    }
+};
+
+// A window session that records the keys it reads.
+class RecordedWindowTest : public WindowTest {
+  protected:
+    std::string recordFile;
+    void prepareSession(SessionOptions& options) override {
+        recordFile = (directory.path() / "record.txt").string();
+        options.recordPath = recordFile;
+    }
+    // Ends the session; the words of the keys recorded.
+    std::vector<std::string> recordedWords() {
+        endSession();
+        std::vector<std::string> words;
+        for (const ScriptKey& key : parseKeyScript(readText(recordFile)).keys) {
+            words.push_back(keyScriptWord(key.key));
+        }
+        return words;
     }
 };
 

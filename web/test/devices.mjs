@@ -74,6 +74,18 @@ export function deviceTests({test, browser, server, nativeBuild, figures}) {
     return page;
   }
 
+  // The page shows the desktop program's screen after `script`, holds the file it wrote
+  // byte for byte, and closes.
+  async function expectDesktopsScreenAndFile(page, script, file, what) {
+    const native = new h.NativeGame(nativeBuild);
+    await h.waitForScreen(page, native.run(script, 1000), what, 10000);
+    const saved = await h.pageFile(page, file);
+    check(saved !== null && saved.equals(native.file(file)),
+          file + ' differs from the one the desktop program wrote');
+    native.remove();
+    await page.browserContext().close();
+  }
+
   test('the screen fits every window, keeps 4:3 and leaves the touch keys beside or below it', async () => {
     // Each case: the viewport, whether fullscreen, and the screen's size when it must be one.
     const cases = [
@@ -188,15 +200,9 @@ export function deviceTests({test, browser, server, nativeBuild, figures}) {
     await page.keyboard.press('Enter');
     await h.waitFor(page, () => document.activeElement === null ||
                     document.activeElement.id !== 'typing', 'the keyboard closes after Enter', 5000);
-    const native = new h.NativeGame(nativeBuild);
-    const script = 'Enter\n+300 Enter\n+1700 ' + 'Right '.repeat(8) + '\n+300 F9 "dotyk2" Enter\n';
-    const expected = native.run(script, 1000);
-    await h.waitForScreen(page, expected, 'after F9 by touch', 10000);
-    const saved = await h.pageFile(page, 'dotyk2.sav');
-    check(saved !== null && saved.equals(native.file('dotyk2.sav')),
-          'dotyk2.sav differs from the one the desktop program wrote');
-    native.remove();
-    await page.browserContext().close();
+    await expectDesktopsScreenAndFile(
+        page, 'Enter\n+300 Enter\n+1700 ' + 'Right '.repeat(8) + '\n+300 F9 "dotyk2" Enter\n',
+        'dotyk2.sav', 'after F9 by touch');
   });
 
   test('a cabin built by touch in the editor (drag paints, a tap picks, a long press erases) and saved with F4', async () => {
@@ -237,15 +243,9 @@ export function deviceTests({test, browser, server, nativeBuild, figures}) {
     const keys = 'Right Down Down Down Down Space Right Space Right Space a a ' +
                  'Right Right Up Up Up Space Left Left Left Down Down Down ' +
                  'a '.repeat(18) + 'Space ' + 'q '.repeat(18);
-    const native = new h.NativeGame(nativeBuild);
-    const expected = native.run('Enter\n+300 Down Down Down Enter\n+800 ' + keys +
-                                '\n+300 F4 "palcem" Enter\n', 1000);
-    await h.waitForScreen(page, expected, 'the editor after building by touch', 10000);
-    const saved = await h.pageFile(page, 'palcem.gra');
-    check(saved !== null && saved.equals(native.file('palcem.gra')),
-          'palcem.gra differs from the one the desktop program wrote');
-    native.remove();
-    await page.browserContext().close();
+    await expectDesktopsScreenAndFile(
+        page, 'Enter\n+300 Down Down Down Enter\n+800 ' + keys + '\n+300 F4 "palcem" Enter\n',
+        'palcem.gra', 'the editor after building by touch');
   });
 
   test('a gamepad plugged in while the page runs: Start passes the title, the d-pad walks, LT+B opens F9', async () => {
