@@ -173,8 +173,8 @@ TEST_F(EnglishTest, EveryScreensKeyHelpFitsItsBox) {
             for (const KeyHelpLine& line : lines) {
                 EXPECT_LT(KeyHelpKeysX + textWidth(shownKeys(line, *help)), KeyHelpPadX - 10)
                     << line.keys;
-                EXPECT_LT(KeyHelpPadX + textWidth(shownPadLabel(line, *help)), KeyHelpActionX - 10)
-                    << shownPadLabel(line, *help);
+                EXPECT_LT(KeyHelpPadX + textWidth(shownPadLabel(line)), KeyHelpActionX - 10)
+                    << shownPadLabel(line);
                 EXPECT_LT(KeyHelpActionX + textWidth(translate(line.action)), KeyHelpBodyWidth - 10)
                     << line.action;
             }

@@ -1,8 +1,11 @@
 // The gamepad under SDL's virtual joystick: buttons and sticks reach the game as the keys of
 // the gamepad table, in order, through the key buffer (and a recording); hot-plugging.
+#include "game/session_input.h"
 #include "platform/gamepad_keys.h"
 #include "platform/sdl_gamepad.h"
+#include "platform/settings.h"
 
+#include "play_fixture.h"
 #include "window_fixture.h"
 
 namespace kajuta::test {
@@ -89,6 +92,37 @@ TEST_F(GamepadTest, ButtonsAndSticksTypeTheirKeysInOrder) {
     flick(pad, SDL_CONTROLLER_AXIS_LEFTX, 20000);
     flick(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
     EXPECT_EQ(keysReadUntilZ(), "Up Down Left Right k a d w s Up Right");
+}
+
+// With play's keys moved, the pad types them while play takes its keys, so the d-pad walks
+// and LT+Back gives up as before; elsewhere (the menu, a prompt) it types its own keys.
+TEST_F(GamepadTest, InPlayThePadTypesTheKeysThePlayerMovedTheActionsTo) {
+    setPlayKeyBindings(parseSettings("key-up = i\nkey-give-up = Del\n").settings.playKeys);
+    const auto upAndGiveUp = [this] {
+        click(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+        axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+        click(pad, SDL_CONTROLLER_BUTTON_BACK);
+        axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    };
+    upAndGiveUp();
+    EXPECT_EQ(keysReadUntilZ(), "Up Backspace") << "outside play: the pad's own keys";
+
+    SessionPlayInput input;
+    upAndGiveUp();
+    input.wait(500);
+    ASSERT_TRUE(keyPressed());
+    EXPECT_EQ(readKeyPress(), keys("i").front()) << "the key up was moved to";
+    EXPECT_EQ(readKeyPress(), keys("Del").front()) << "the key give-up was moved to";
+
+    // Through a whole cabin: right moved to j, the pad's right solves it; without the mend
+    // the Esc typed after it would leave the cabin unsolved.
+    setPlayKeyBindings(parseSettings("key-right = j\n").settings.playKeys);
+    openGraphics();
+    click(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    pushKey(SDLK_ESCAPE);
+    EXPECT_EQ(playCabin(cabinFromRows({"@ES"}), false, screenPlayView(), input),
+              PlayResult::Solved);
+    setPlayKeyBindings({});
 }
 
 TEST_F(GamepadTest, TheLeftTriggerGivesTheSecondKeys) {

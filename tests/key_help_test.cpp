@@ -60,7 +60,7 @@ TEST(KeyHelpPadTest, PadColumnNamesTheControlsOfTheGamepadsTable) {
         {{}, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(padLabel(KeyHelpLine{"", "", c.presses}, KeyHelp{"", {}}), c.label) << c.label;
+        EXPECT_EQ(padLabel(KeyHelpLine{"", "", c.presses}), c.label) << c.label;
     }
 }
 
@@ -75,7 +75,7 @@ std::size_t actionNamed(std::string_view name) {
 }
 
 // Play keys moved in the settings show where they are now, with the pad controls of those keys.
-TEST(KeyHelpPadTest, PlayHelpShowsMovedKeys) {
+TEST(KeyHelpPadTest, PlayHelpShowsMovedKeysAndThePadThatFollowsThem) {
     const KeyHelp& play = playKeyHelp();
     const auto lineOf = [&play](const char* action) {
         for (const KeyHelpLine& line : play.lines) {
@@ -89,13 +89,13 @@ TEST(KeyHelpPadTest, PlayHelpShowsMovedKeys) {
     const KeyHelpLine shots = lineOf("strzal w lewo, prawo, gore, dol");
     const KeyHelpLine save = lineOf("zapis gry");
     EXPECT_EQ(shownKeys(shots, play), "a d w s");
-    EXPECT_EQ(padLabel(shots, play), "prawa galka");
-    EXPECT_EQ(padLabel(save, play), "LT+B");
+    EXPECT_EQ(padLabel(shots), "prawa galka");
+    EXPECT_EQ(padLabel(save), "LT+B");
     setPlayKeyBindings({{actionNamed("shot-left"), {'j', 0}}, {actionNamed("save"), {'x', 0}}});
     EXPECT_EQ(shownKeys(shots, play), "j d w s");
-    EXPECT_EQ(padLabel(shots, play), "galka w prawo, galka w gore, galka w dol");
+    EXPECT_EQ(padLabel(shots), "prawa galka") << "in play the pad follows the moved keys";
     EXPECT_EQ(shownKeys(save, play), "x");
-    EXPECT_EQ(padLabel(save, play), "");
+    EXPECT_EQ(padLabel(save), "LT+B");
     EXPECT_EQ(shownKeys(save, menuKeyHelp()), "F9") << "only play's help follows the settings";
     setPlayKeyBindings({});
     EXPECT_EQ(shownKeys(shots, play), "a d w s");

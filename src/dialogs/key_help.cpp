@@ -79,16 +79,21 @@ struct PadPart {
     const char* name;
 };
 
-// The keys of a line as play takes them: moved where the player moved them.
-std::vector<KeyPress> effectivePresses(const KeyHelpLine& line, const KeyHelp& help) {
+// The keys of a line; with `moved`, where the player moved play's keys.
+std::vector<KeyPress> pressesOf(const KeyHelpLine& line, bool moved) {
     std::vector<KeyPress> presses;
     for (const KeyPress& key : line.presses) {
         if (key == KeyPress{}) {
             break;
         }
-        presses.push_back(help.playKeys ? physicalKeyOf(key) : key);
+        presses.push_back(moved ? physicalKeyOf(key) : key);
     }
     return presses;
+}
+
+// The keys of a line as play takes them from the keyboard.
+std::vector<KeyPress> effectivePresses(const KeyHelpLine& line, const KeyHelp& help) {
+    return pressesOf(line, help.playKeys);
 }
 
 bool moved(const KeyHelpLine& line, const KeyHelp& help) {
@@ -96,10 +101,11 @@ bool moved(const KeyHelpLine& line, const KeyHelp& help) {
     return !std::equal(presses.begin(), presses.end(), line.presses.begin());
 }
 
-// The pad column's parts, each a control's name (Polish) with the trigger it needs.
-std::vector<PadPart> padParts(const KeyHelpLine& line, const KeyHelp& help) {
+// The pad column's parts, each a control's name (Polish) with the trigger it needs: the
+// controls of the line's own keys, which the pad follows to wherever play's keys moved.
+std::vector<PadPart> padParts(const KeyHelpLine& line) {
     std::vector<PadPress> presses;
-    const std::vector<KeyPress> keys = effectivePresses(line, help);
+    const std::vector<KeyPress> keys = pressesOf(line, false);
     for (const KeyPress& key : keys) {
         if (const std::optional<PadPress> press = padPressFor(key)) {
             presses.push_back(*press);
@@ -195,8 +201,8 @@ void drawBox(const Body& body, const KeyHelp& help) {
             HeadColour);
     y += LineStep;
     for (const KeyHelpLine& line : help.lines) {
-        drawRow(body, y, shownKeys(line, help).c_str(), shownPadLabel(line, help),
-                translate(line.action), KeysColour, BoxLightColour);
+        drawRow(body, y, shownKeys(line, help).c_str(), shownPadLabel(line), translate(line.action),
+                KeysColour, BoxLightColour);
         y += LineStep;
     }
     setColor(BoxLightColour);
@@ -205,12 +211,12 @@ void drawBox(const Body& body, const KeyHelp& help) {
 
 } // namespace
 
-std::string padLabel(const KeyHelpLine& line, const KeyHelp& help) {
-    return joinParts(padParts(line, help), false);
+std::string padLabel(const KeyHelpLine& line) {
+    return joinParts(padParts(line), false);
 }
 
-std::string shownPadLabel(const KeyHelpLine& line, const KeyHelp& help) {
-    return joinParts(padParts(line, help), true);
+std::string shownPadLabel(const KeyHelpLine& line) {
+    return joinParts(padParts(line), true);
 }
 
 std::string shownKeys(const KeyHelpLine& line, const KeyHelp& help) {

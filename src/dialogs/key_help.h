@@ -9,15 +9,15 @@
 //   nothing else, and puts the screen under the box back exactly, byte for byte. The
 //   viewport, the colour and the text settings are as found. Nothing else runs while the box
 //   waits: in play no pass runs, so no time passes.
-// - padLabel(line, help) is the gamepad column of a line, from the gamepad's table: keys
+// - padLabel(line) is the gamepad column of a line, from the gamepad's table: keys
 //   that all come from plain directions of the d-pad are "krzyzak", from the right stick
 //   "prawa galka"; otherwise each key's control, with "LT+" when the left trigger must be
 //   held, joined by ", " (a group only when every key of the line comes from it). Keys no
 //   control types are left out; empty when none is left.
 //   Polish; the box translates it.
 // - In a help of play's keys (playKeys), a line whose keys the player moved to other
-//   physical keys (play_keys.h) shows those keys, by their key-script names, and the pad
-//   controls of those keys.
+//   physical keys (play_keys.h) shows those keys, by their key-script names; its pad column
+//   stays, since in play the pad types each action's key wherever it was moved.
 // - keyHelpBox(lineCount) is the rectangle the box covers, frame included; it lies inside
 //   the screen for up to KeyHelpMostLines lines.
 
@@ -54,10 +54,10 @@ constexpr int KeyHelpActionX = 280;
 constexpr int KeyHelpBodyWidth = 600;
 
 void showKeyHelp(const KeyHelp& help);
-std::string padLabel(const KeyHelpLine& line, const KeyHelp& help);
+std::string padLabel(const KeyHelpLine& line);
 // The keys column and the pad column as the box shows them, in the selected language.
 std::string shownKeys(const KeyHelpLine& line, const KeyHelp& help);
-std::string shownPadLabel(const KeyHelpLine& line, const KeyHelp& help);
+std::string shownPadLabel(const KeyHelpLine& line);
 KeyHelpBox keyHelpBox(int lineCount);
 
 } // namespace kajuta

@@ -6,10 +6,12 @@
 namespace kajuta {
 
 void SessionPlayInput::wait(std::uint64_t micros) {
+    const PlayKeysInUse inPlay(true);
     advanceClock(micros);
 }
 
 std::optional<KeyPress> SessionPlayInput::typedKey() {
+    const PlayKeysInUse inPlay(true);
     if (!keyPressed()) {
         return std::nullopt;
     }

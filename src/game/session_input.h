@@ -6,6 +6,8 @@
 
 namespace kajuta {
 
+// While play waits or takes its key here, play's keys are in use: the gamepad types them
+// where the player moved them (its prompt, boxes and help read keys of their own, outside).
 class SessionPlayInput : public PlayInput {
   public:
     void wait(std::uint64_t micros) override;

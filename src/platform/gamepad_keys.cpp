@@ -38,7 +38,8 @@ KeyPress gamepadKeyFor(PadControl control, bool shifted) {
         return {static_cast<std::uint8_t>(std::tolower(static_cast<unsigned char>(yes))), 0};
     }
     const PadControlKeys& keys = keysOf(control);
-    return shifted && keys.shifted ? keys.shifted->key : keys.plain.key;
+    const KeyPress key = shifted && keys.shifted ? keys.shifted->key : keys.plain.key;
+    return playKeysInUse() ? physicalKeyOf(key) : key;
 }
 
 std::optional<PadPress> padPressFor(KeyPress key) {

@@ -5,7 +5,9 @@
 // - Every control gives one key of the keyboard, which enters the key buffer (and a
 //   recording) exactly as that key typed would. Held down, the left trigger is a shift: the
 //   controls that have a second key give that one instead, the others their own; the
-//   trigger alone gives nothing.
+//   trigger alone gives nothing. While play's keys are in use (play_keys.h), a key of a play
+//   action is given as the key the player moved that action to, so the pad follows moved keys
+//   in play.
 // - A direction (the d-pad or the left stick) repeats its arrow while held, after
 //   RepeatDelayMicros and then every RepeatIntervalMicros, like a held key; nothing else
 //   repeats.

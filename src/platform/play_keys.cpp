@@ -64,6 +64,22 @@ void setPlayKeyBindings(const std::vector<PlayKeyBinding>& bindings) {
     physicalKeys() = physicalPlayKeys(bindings);
 }
 
+namespace {
+bool inUse = false;
+} // namespace
+
+PlayKeysInUse::PlayKeysInUse(bool now) : before_(inUse) {
+    inUse = now;
+}
+
+PlayKeysInUse::~PlayKeysInUse() {
+    inUse = before_;
+}
+
+bool playKeysInUse() {
+    return inUse;
+}
+
 KeyPress physicalKeyOf(const KeyPress& actionKey) {
     for (std::size_t action = 0; action < PlayActions.size(); ++action) {
         if (PlayActions[action].key == actionKey) {

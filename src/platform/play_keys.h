@@ -81,4 +81,20 @@ KeyPress playKeyFor(const KeyPress& physical);
 // set; `actionKey` itself for an action not moved and for a key of no action.
 KeyPress physicalKeyOf(const KeyPress& actionKey);
 
+// Whether play is taking its keys now, so that the gamepad types the physical key of each play
+// action (physicalKeyOf) and follows the keys the player moved. A PlayKeysInUse says so, or
+// not, for as long as it lives, and then gives back what held before; without one, play's
+// keys are not in use (menus, prompts, boxes and the editor take the pad's own keys).
+class PlayKeysInUse {
+  public:
+    explicit PlayKeysInUse(bool inUse);
+    ~PlayKeysInUse();
+    PlayKeysInUse(const PlayKeysInUse&) = delete;
+    PlayKeysInUse& operator=(const PlayKeysInUse&) = delete;
+
+  private:
+    bool before_;
+};
+bool playKeysInUse();
+
 } // namespace kajuta
