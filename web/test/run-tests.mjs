@@ -248,6 +248,31 @@ test('F4 in the editor and F9 in play are kept when the tab is closed; Kontynuuj
   await context.close();
 });
 
+test('a cabin solved in the page is kept in the browser: after a reload F2 lists it as the desktop program does', async () => {
+  const native = new h.NativeGame(nativeBuild);
+  const progress = ['--progress', path.join(native.directory, 'progress.ini')];
+  const solve = 'Enter\n+300 Enter\n+1641 Up\n+50 Right\n+50 Up\n+2500 Esc\n';
+  const list = 'Enter\n+300 F2\n';
+  native.run(solve, 3000, progress);
+  const expected = native.run(list, 3000, progress);
+
+  const page = await replay('solve.txt', solve);
+  await h.waitFor(page, () => {
+    try {
+      return FS.readFile('/persist/kajuta/progress.ini', {encoding: 'utf8'}).includes('cabin 1 = keys 3');
+    } catch (error) {
+      return false;
+    }
+  }, 'the progress is written', 20000);
+  const context = page.browserContext();
+  await page.close();
+  const next = await h.newPageIn(context);
+  await replay('list.txt', list, {page: next});
+  await h.waitForScreen(next, expected, 'the cabin list after a reload');
+  native.remove();
+  await context.close();
+});
+
 test('the whole default level set plays in the page as on the desktop, from Start to KONIEC', async () => {
   const all = solutions();
   const start = 'Enter\n+100 Enter\n';
