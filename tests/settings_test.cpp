@@ -332,15 +332,19 @@ TEST_F(SettingsProgramTest, AFileThatCannotBeReachedWarnsAndOddBytesAreTamed) {
                                                                  << result.output;
         EXPECT_EQ(result.output.find_first_of("\x1b\x07\x01"), std::string::npos) << c.label;
     }
-    if (geteuid() == 0) {
-        return; // root searches every folder: the unsearchable one cannot be made
-    }
+    // Root searches every folder; without the capabilities to do so it is held as anyone.
+    const std::string asAnyone =
+        geteuid() == 0 ? "setpriv --bounding-set -dac_override,-dac_read_search -- " : "";
     fs::remove(file);
     writeText(file, "scale = 2\n");
+    writeText(game.path() / "quit.txt", ToMenu + "Esc\n");
     fs::permissions(file.parent_path(), fs::perms::none);
-    const RunResult hidden = runProgram(game.path(), ToMenu + "Esc\n");
+    const RunResult hidden =
+        runShell("cd '" + game.str() + "' && XDG_CONFIG_HOME='" + game.str() + "/config' " +
+                 asAnyone + "'" + KAJUTA_BINARY + "' --data . --headless --replay quit.txt");
     fs::permissions(file.parent_path(), fs::perms::owner_all);
-    EXPECT_NE(hidden.output.find("cannot read: Permission denied"), std::string::npos)
+    EXPECT_EQ(hidden.exitCode, 0) << hidden.output;
+    EXPECT_NE(hidden.output.find("kajuta.ini: cannot read: Permission denied"), std::string::npos)
         << hidden.output;
 }
 
