@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -148,17 +149,41 @@ EM_ASYNC_JS(void, kajuta_wait_for_input, (), {
     await new Promise(function(resolve) { Module.kajutaInputArrived = resolve; });
 });
 
+// Waits until `milliseconds` have passed, or less when input arrives.
+EM_ASYNC_JS(void, kajuta_wait_for_input_or_time, (double milliseconds), {
+    if (Module.kajutaInput.length > 0) {
+        return;
+    }
+    await new Promise(function(resolve) {
+        const timer = setTimeout(function() {
+            Module.kajutaInputArrived = null;
+            resolve();
+        }, Math.ceil(milliseconds));
+        Module.kajutaInputArrived = function() {
+            clearTimeout(timer);
+            resolve();
+        };
+    });
+});
+
+EM_JS(int, kajuta_input_waiting, (), { return Module.kajutaInput.length > 0 ? 1 : 0; });
+
 // Draws rows `first` to `first + count - 1` of a `width` x `height` screen on the canvas,
-// from RGBA pixels; the canvas takes the screen's size (a new size clears it).
+// from RGBA pixels; the canvas takes the screen's size (a new size clears it). The canvas is
+// drawn desynchronized: a frame goes to the screen without waiting for the rest of the page,
+// which saves the browser most of its work per frame (the title's flame changes every one).
 EM_JS(void, kajuta_show_rows, (const std::uint8_t* rgba, int width, int height, int first,
                                int count), {
     const canvas = Module.canvas;
+    if (!Module.kajutaContext) {
+        Module.kajutaContext = canvas.getContext('2d', {desynchronized : true});
+    }
     if (canvas.width != width || canvas.height != height) {
         canvas.width = width;
         canvas.height = height;
     }
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * count * 4);
-    canvas.getContext('2d').putImageData(new ImageData(pixels, width, count), 0, first);
+    Module.kajutaContext.putImageData(new ImageData(pixels, width, count), 0, first);
     if (Module.onScreenShown) {
         Module.onScreenShown(width, height);
     }
@@ -235,7 +260,6 @@ void listen() {
     kajuta_listen(names.c_str(), codes.data(), scans.data());
 }
 
-constexpr std::uint64_t SleepThresholdMicros = 8000;
 // The longest the program keeps the browser waiting while it computes.
 constexpr double LongestBusyMs = 50;
 // The most the game may fall behind real time (a throttled background tab, a slow machine).
@@ -243,6 +267,14 @@ constexpr double LongestBusyMs = 50;
 // instead of racing to catch up.
 constexpr double LongestLagMs = 100;
 constexpr double FrameMs = 1000.0 / 60;
+// A screen that stayed the same for this many frames in a row (half a second) is shown
+// from batches of LongerBatchFrames frames (input still ends the wait at once).
+constexpr int QuietFramesBeforeLongerBatches = 30;
+constexpr int LongerBatchFrames = 4;
+// The title's flame changes every frame; the page shows it at half the display's rate, which
+// halves what the browser spends on it.
+constexpr int TitleBatchFrames = 2;
+constexpr int PassesBetweenLooks = 32;
 constexpr int InputGroupsTakenAtOnce = 64;
 constexpr int InputFields = 6;
 // The page's listener numbers mouse events so.
@@ -273,24 +305,41 @@ class WebBackend : public Backend {
         lastYield_ = start_;
     }
 
+    // The passes run in batches, one per display frame: while the clock is behind real time
+    // they run on at once (handing the browser the screen and the input every LongestBusyMs);
+    // once it is ahead, what they drew is shown and the program waits for the next frame.
+    // Until the clock passes the real time last looked at, a pass looks neither at the time
+    // nor for input (which the browser delivers only while the program waits), but for every
+    // PassesBetweenLooks passes: a quiet cabin runs 2000 passes a second.
     void clockAdvanced(std::uint64_t nowMicros, std::vector<KeyPress>& typed) override {
-        forgiveLag(nowMicros);
-        const std::uint64_t real = realMicros();
-        if (nowMicros > real + SleepThresholdMicros) {
-            presentIfDue();
-            sleepMs(static_cast<double>(nowMicros - real) / 1000.0 / speed_);
-        } else if (emscripten_get_now() - lastYield_ > LongestBusyMs) {
-            presentIfDue();
-            sleepMs(0);
+        if (nowMicros <= realSeenMicros_ && !yielded_ && ++passesUnlooked_ < PassesBetweenLooks) {
+            return;
         }
+        passesUnlooked_ = 0;
+        yielded_ = false;
+        forgiveLag(nowMicros);
+        realSeenMicros_ = realMicros();
+        if (nowMicros > realSeenMicros_) {
+            present();
+            waitForFrame(nowMicros);
+            realSeenMicros_ = realMicros();
+        } else if (emscripten_get_now() - lastYield_ > LongestBusyMs) {
+            present();
+            sleepMs(0);
+            realSeenMicros_ = realMicros();
+        }
+        const std::size_t before = typed.size();
         takeInput(typed);
+        if (typed.size() != before) {
+            quietFrames_ = 0;
+        }
     }
 
     std::uint64_t waitForKeys(std::uint64_t nowMicros, std::vector<KeyPress>& typed) override {
         present();
         while (typed.empty() && !pointerEventWaiting()) {
             kajuta_wait_for_input();
-            lastYield_ = emscripten_get_now();
+            noteYield();
             takeInput(typed);
         }
         return std::max(nowMicros, realMicros());
@@ -298,11 +347,12 @@ class WebBackend : public Backend {
 
     // Sends the band of rows that changed since the last time, in the canvas's byte order.
     void present() override {
-        lastPresent_ = emscripten_get_now();
         const PictureRows& changed = screen_.refresh();
         if (changed.none()) {
+            ++quietFrames_;
             return;
         }
+        quietFrames_ = 0;
         const int width = screen_.width();
         const int height = screen_.height();
         rgba_.resize(static_cast<std::size_t>(width * height));
@@ -331,7 +381,7 @@ class WebBackend : public Backend {
             reason = "the browser refused to store the file";
             return false;
         }
-        lastYield_ = emscripten_get_now();
+        noteYield();
         return true;
     }
 
@@ -350,19 +400,40 @@ class WebBackend : public Backend {
 
     void sleepMs(double milliseconds) {
         emscripten_sleep(static_cast<unsigned>(milliseconds));
-        lastYield_ = emscripten_get_now();
+        noteYield();
     }
 
-    void presentIfDue() {
-        if (emscripten_get_now() >= lastPresent_ + FrameMs) {
-            present();
+    // The browser ran meanwhile: input may be waiting.
+    void noteYield() {
+        lastYield_ = emscripten_get_now();
+        yielded_ = true;
+    }
+
+    // Waits until the display frame at or after `nowMicros`, or a few frames once the screen
+    // has stayed the same for a while; input that arrives once the clock's time has come
+    // ends the wait at once, so that it reaches the screen within a frame.
+    void waitForFrame(std::uint64_t nowMicros) {
+        const double now = static_cast<double>(nowMicros);
+        const double frame = FrameMs * 1000.0 * speed_;
+        const int frames = quietFrames_ >= QuietFramesBeforeLongerBatches ? LongerBatchFrames
+                           : currentVideoMode() == VideoMode::Colour256   ? TitleBatchFrames
+                                                                          : 1;
+        const double nextFrame = (std::ceil(now / frame) + frames - 1) * frame;
+        for (;;) {
+            const auto real = static_cast<double>(realMicros());
+            const bool input = kajuta_input_waiting() != 0;
+            if (real >= nextFrame || (input && real >= now)) {
+                break;
+            }
+            kajuta_wait_for_input_or_time(((input ? now : nextFrame) - real) / 1000.0 / speed_);
         }
+        noteYield();
     }
 
     // Keys into `typed`; mouse events to the pointer queue when a screen takes them. A press
     // on the title goes on, as Enter does.
     static void takeInput(std::vector<KeyPress>& typed) {
-        std::array<int, InputGroupsTakenAtOnce * InputFields> fields{};
+        std::array<int, InputGroupsTakenAtOnce * InputFields> fields; // filled as far as taken
         const int count = kajuta_take_input(fields.data(), InputGroupsTakenAtOnce, InputFields);
         for (int group = 0; group < count; ++group) {
             const int* field = fields.data() + group * InputFields;
@@ -384,7 +455,10 @@ class WebBackend : public Backend {
     double speed_;
     double start_;
     double lastYield_ = 0;
-    double lastPresent_ = 0;
+    bool yielded_ = false;
+    std::uint64_t realSeenMicros_ = 0; // realMicros() when last looked at
+    int passesUnlooked_ = 0;
+    int quietFrames_ = 0; // presents in a row that found nothing changed
     ShownScreen screen_;
     std::vector<std::uint32_t> rgba_;
 };

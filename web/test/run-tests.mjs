@@ -39,6 +39,14 @@ const site = new h.Site(webBuild);
 const server = await h.startServer(site.root);
 const browser = await h.launchBrowser();
 
+// The share of one core the page's main thread spent on tasks over `ms`, in per cent.
+async function cpuShare(page, ms) {
+  const before = await page.metrics();
+  await sleep(ms);
+  const after = await page.metrics();
+  return 100 * (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
+}
+
 async function openGame(page, parameters = '') {
   await page.goto(server.url + parameters);
   await h.waitFor(page, () => window.Module && Module.firstFrameMs !== null, 'the title is shown');
@@ -61,17 +69,16 @@ test('the menu in the page is the golden menu screen, pixel for pixel; the foote
       fs.readFileSync(path.join(sourceDirectory, 'CMakeLists.txt'), 'utf8'))[1];
   const footer = await page.$eval('#version', (element) => element.textContent);
   check(footer === 'Kajuta ' + version, 'the footer says "' + footer + '", not Kajuta ' + version);
+  figures.push(['CPU of the page on the title over 10 s', (await cpuShare(page, 10000)).toFixed(2) +
+                ' % of one core']);
   await page.keyboard.press('Enter');
   await h.waitForScreen(page, golden, 'menu');
   if (pageScreenshot) {
     await page.screenshot({path: pageScreenshot});
   }
   await sleep(1000);
-  const before = await page.metrics();
-  await sleep(10000);
-  const after = await page.metrics();
-  const share = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
-  figures.push(['CPU of the page idle in the menu over 10 s', (share * 100).toFixed(2) + ' % of one core']);
+  figures.push(['CPU of the page idle in the menu over 10 s', (await cpuShare(page, 10000)).toFixed(2) +
+                ' % of one core']);
 
   // The largest whole-number scale that fits: 2 in 1400 x 1100.
   await page.setViewport({width: 1400, height: 1100});
@@ -371,12 +378,8 @@ test('an uploaded level set is loaded by Odczytaj; a damaged one gets the game\'
 test('Esc in the menu ends the game, and the page says so; a cabin in play idles lightly', async () => {
   const page = await replay('play.txt', 'Enter\n+300 Enter\n', {speed: 1});
   await sleep(3000);
-  const before = await page.metrics();
-  await sleep(5000);
-  const after = await page.metrics();
-  const share = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
-  figures.push(['CPU of the page in cabin 1, nothing moving, over 5 s',
-                (share * 100).toFixed(1) + ' % of one core']);
+  figures.push(['CPU of the page in cabin 1, nothing moving, over 10 s',
+                (await cpuShare(page, 10000)).toFixed(2) + ' % of one core']);
   await page.keyboard.press('Escape');
   await sleep(500);
   await page.keyboard.press('Escape');
