@@ -107,14 +107,15 @@ dist: configure-game
 # supplies the game's data files and the stroke font table.
 web: configure-game
 	@tools/install-deps.sh web
-	@cmake --build $(BUILD) -j $(JOBS) --target game_data font_table translation_table
+	@cmake --build $(BUILD) -j $(JOBS) --target game_data font_table translation_table web_icons
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DKAJUTA_WEB=ON \
 		-DCMAKE_BUILD_TYPE=Release -DKAJUTA_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# Served as a web server should: the precompressed files, the right types.
 run-web: web
 	@echo "Kajuta in the browser: http://127.0.0.1:$(PORT)/"
-	cd $(WEB_BUILD) && python3 -m http.server --bind 127.0.0.1 $(PORT)
+	tools/serve_web.py --bind 127.0.0.1 --port $(PORT) $(WEB_BUILD)
 
 # The page in headless Chromium against the desktop build's screens.
 test-web: web build

@@ -38,7 +38,37 @@ target_link_options(kajuta PRIVATE
 
 # The page beside the program; its footer shows the version.
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
-foreach(page_file storage.js stopped.js files.js page.js layout.js layout.css touch.js
-                  gamepad.js language.js)
+set(PAGE_FILES manifest.webmanifest storage.js stopped.js files.js share.js offline.js page.js
+               layout.js layout.css touch.js gamepad.js language.js)
+foreach(page_file ${PAGE_FILES})
     configure_file(${CMAKE_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()
+set(WEB_ICONS kajuta-192.png kajuta-512.png)
+foreach(icon ${WEB_ICONS})
+    configure_file(${KAJUTA_NATIVE_BUILD}/${icon} ${CMAKE_BINARY_DIR}/${icon} COPYONLY)
+endforeach()
+
+# The replay of the page's example: the default set played from the title to the end.
+file(GLOB SOLUTION_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/solutions/*.txt)
+add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/solutions.txt
+    COMMAND ${CMAKE_COMMAND} -DSOLUTIONS=${CMAKE_SOURCE_DIR}/data/solutions
+            -DOUTPUT=${CMAKE_BINARY_DIR}/solutions.txt -P ${CMAKE_SOURCE_DIR}/cmake/JoinSolutions.cmake
+    DEPENDS ${SOLUTION_FILES} ${CMAKE_SOURCE_DIR}/cmake/JoinSolutions.cmake
+    COMMENT "Joining the solutions into the page's example replay")
+
+# The service worker, the list of the site's files and their compressed copies, made anew
+# whenever a file of the site changes.
+set(SITE_FILES index.html ${PAGE_FILES} ${WEB_ICONS} kajuta.js kajuta.wasm kajuta.data solutions.txt)
+list(JOIN SITE_FILES "|" SITE_FILE_LIST)
+list(TRANSFORM PAGE_FILES PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE PAGE_FILE_PATHS)
+list(APPEND PAGE_FILE_PATHS ${CMAKE_BINARY_DIR}/index.html)
+add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/site-files.txt
+    COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_BINARY_DIR} -DFILES=${SITE_FILE_LIST}
+            -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
+    DEPENDS kajuta ${PAGE_FILE_PATHS} ${CMAKE_BINARY_DIR}/solutions.txt ${CMAKE_SOURCE_DIR}/web/sw.js
+            ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
+    COMMENT "Writing the page's service worker and compressed files"
+    VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)

@@ -168,7 +168,7 @@ const GameFiles = (() => {
       });
       const item = document.createElement('li');
       item.append(link);
-      if (/\.gra$/i.test(name) && window.GameLinks) {
+      if (/\.gra$/i.test(name)) {
         item.append(button('Copy link', () => GameLinks.copyLink(name, bytesOf(name))));
       }
       item.append(button('Delete', () => remove(name)));

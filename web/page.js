@@ -96,6 +96,8 @@ var Module = {
   onScreenShown: () => {
     if (Module.firstFrameMs === null) {
       Module.firstFrameMs = performance.now();
+      GameOffline.register();
+      GameLinks.openFromAddress();
     }
   },
   onGameEnded: (code) => {

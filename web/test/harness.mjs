@@ -9,13 +9,18 @@ import {PNG} from 'pngjs';
 
 export const ChromiumPath = '/usr/bin/chromium';
 
-// A site of its own for a test run: the built page, and the key scripts the tests write.
+// A site of its own for a test run: the built page (the files site-files.txt lists, and
+// their compressed copies), linked or copied, and the key scripts the tests write.
 export class Site {
-  constructor(webBuild) {
+  constructor(webBuild, {copy = false} = {}) {
+    this.webBuild = path.resolve(webBuild);
     this.root = fs.mkdtempSync(path.join(os.tmpdir(), 'kajuta-web-'));
-    for (const file of fs.readdirSync(webBuild)) {
-      if (/\.(html|js|css|wasm|data)$/.test(file)) {
-        fs.symlinkSync(path.join(webBuild, file), path.join(this.root, file));
+    this.files = fs.readFileSync(path.join(this.webBuild, 'site-files.txt'), 'utf8').split('\n')
+                     .filter((file) => file !== '');
+    for (const file of this.files.flatMap((listed) => [listed, listed + '.gz'])) {
+      const built = path.join(this.webBuild, file);
+      if (fs.existsSync(built)) {
+        (copy ? fs.copyFileSync : fs.symlinkSync)(built, path.join(this.root, file));
       }
     }
     fs.mkdirSync(path.join(this.root, 'scripts'));
@@ -32,10 +37,12 @@ export class Site {
   }
 }
 
-// python3 -m http.server on a port the system picks; the port is read from what it prints.
+// The server of make run-web (tools/serve_web.py) on a port the system picks; the port is
+// read from what it prints.
 export async function startServer(root) {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'],
-                       {cwd: root, stdio: ['ignore', 'pipe', 'pipe']});
+  const serveWeb = new URL('../../tools/serve_web.py', import.meta.url).pathname;
+  const server = spawn('python3', ['-u', serveWeb, '--bind', '127.0.0.1', '--port', '0', root],
+                       {stdio: ['ignore', 'pipe', 'pipe']});
   const port = await new Promise((resolve, reject) => {
     let output = '';
     const timer = setTimeout(() => reject(new Error('the server did not start: ' + output)), 10000);

@@ -9,6 +9,7 @@ import * as h from './harness.mjs';
 import * as filesTests from './files-tests.mjs';
 import {deviceTests} from './devices.mjs';
 import {englishTests} from './english.mjs';
+import * as offlineTests from './offline-tests.mjs';
 
 const [webBuild, nativeBuild] = process.argv.slice(2, 4);
 const screenshotOption = process.argv.indexOf('--page-screenshot');
@@ -285,6 +286,8 @@ test('the whole default level set plays in the page as on the desktop, from Star
   const start = 'Enter\n+100 Enter\n';
   const halfway = start + all.slice(0, 15).join('\n') + '\n+900 Right\n';
   const whole = start + all.join('\n') + '\n';
+  check(fs.readFileSync(path.join(webBuild, 'solutions.txt'), 'utf8') === whole,
+        'the page\'s example replay solutions.txt is not the default set\'s solutions');
   const native = new h.NativeGame(nativeBuild);
   const halfwayScreen = native.run(halfway, 2000);
   const koniec = native.run(whole, 5000);
@@ -405,6 +408,8 @@ test('a replay from another site or a missing one is refused with a message, and
 filesTests.register(test, {browser, server, site, openGame, replay, nativeBuild});
 deviceTests({test, browser, server, nativeBuild, figures});
 englishTests({test, browser, server, site, nativeBuild});
+offlineTests.register(test, {browser, server, site, openGame, replay, nativeBuild, figures, golden,
+                             sourceDirectory});
 
 function fileSizes() {
   let rawTotal = 0;
