@@ -11,7 +11,7 @@ const Layout = (() => {
   const view = document.getElementById('view');
   const screen = document.getElementById('screen');
   const sharp = document.getElementById('sharp');
-  const sharpContext = sharp.getContext('2d');
+  const sharpContext = sharp.getContext('2d', {desynchronized: true});
   // The touch controls' key size, in CSS pixels: the largest that leaves the screen its
   // room, never under the smallest a finger can hit.
   const LargestKey = 56;

@@ -14,13 +14,21 @@ function check(condition, message) {
   }
 }
 
+// Asks the page `question` (a function resolving to true or false) until it says true.
+async function waitUntil(page, question, what, argument = null) {
+  for (const started = Date.now(); !(await page.evaluate(question, argument).catch(() => false));) {
+    check(Date.now() - started < 20000, what + ': not within 20 s');
+    await sleep(100);
+  }
+}
+
 // Waits until the page's service worker controls it and its cache holds the site's files.
 async function waitUntilKept(page, site) {
-  await h.waitFor(page, (count) => navigator.serviceWorker.controller !== null &&
-                                   caches.keys().then((names) => names.length === 1 && caches.open(names[0]))
-                                       .then((cache) => cache && cache.keys())
-                                       .then((keys) => keys && keys.length === count),
-                  'the service worker keeps the page', 20000, site.files.filter((file) => file !== 'sw.js').length);
+  await waitUntil(page, async (count) => {
+    const names = await caches.keys();
+    return navigator.serviceWorker.controller !== null && names.length === 1 &&
+           (await (await caches.open(names[0])).keys()).length === count;
+  }, 'the service worker keeps the page', site.files.filter((file) => file !== 'sw.js').length);
 }
 
 async function cachedText(page, file) {
@@ -103,8 +111,8 @@ export function register(test, {browser, server, site, openGame, replay, nativeB
         fs.rmSync(path.join(copy.root, file + '.gz'), {force: true});
       }
       await page.reload();
-      await h.waitFor(page, () => caches.keys().then((names) => names.length === 1 && names[0] === 'kajuta-next'),
-                      'the next build\'s cache replaces ' + oldCache, 20000);
+      await waitUntil(page, async () => (await caches.keys()).join() === 'kajuta-next',
+                      'the next build\'s cache replaces ' + oldCache);
       check((await cachedText(page, 'index.html')).endsWith(marker), 'the kept index.html is the old one');
       await page.setOfflineMode(true);
       await page.reload();
