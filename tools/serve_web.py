@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Serves the web build, a static site, as a web server should: each file that the build
 also wrote compressed (FILE.gz beside FILE) goes out compressed to a browser that takes
-gzip, with the right types (application/wasm), and nothing is cached without asking.
+gzip, with the right types (application/wasm), and nothing is cached without asking (an
+ETag of the file's time and size says whether it changed).
 
     tools/serve_web.py [--bind ADDRESS] [--port PORT] DIRECTORY
 
 Port 0 lets the system pick one; the line "Serving HTTP on ADDRESS port PORT" says which.
 """
 import argparse
-import email.utils
 import functools
 import http.server
 import os
@@ -31,35 +31,33 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header('Cache-Control', 'no-cache')
         super().end_headers()
 
-    def not_modified_since(self, modified):
-        try:
-            since = email.utils.parsedate_to_datetime(self.headers.get('If-Modified-Since', ''))
-        except (TypeError, ValueError):
-            return False
-        return since is not None and since.timestamp() >= modified
-
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
-            if not self.path.split('?', 1)[0].endswith('/'):
-                return super().send_head()
+            if not self.path.split('?', 1)[0].split('#', 1)[0].endswith('/'):
+                return super().send_head()  # the redirect to DIRECTORY/
             path = os.path.join(path, 'index.html')
-        compressed = path + '.gz'
-        accepts = self.headers.get('Accept-Encoding', '')
-        if 'gzip' not in accepts or not os.path.isfile(path) or not os.path.isfile(compressed):
-            return super().send_head()
-        stat = os.stat(compressed)
-        if self.not_modified_since(int(stat.st_mtime)):
+        if not os.path.isfile(path):
+            return super().send_head()  # a listing, or 404
+        sent, encoding = path, None
+        if 'gzip' in self.headers.get('Accept-Encoding', '') and os.path.isfile(path + '.gz'):
+            sent, encoding = path + '.gz', 'gzip'
+        stat = os.stat(sent)
+        # The tag changes with every write, even within the second Last-Modified counts in.
+        tag = '"%x-%x"' % (stat.st_mtime_ns, stat.st_size)
+        if tag in [given.strip() for given in self.headers.get('If-None-Match', '').split(',')]:
             self.send_response(304)
+            self.send_header('ETag', tag)
             self.send_header('Vary', 'Accept-Encoding')
             self.end_headers()
             return None
-        file = open(compressed, 'rb')
+        file = open(sent, 'rb')
         self.send_response(200)
         self.send_header('Content-Type', self.guess_type(path))
-        self.send_header('Content-Encoding', 'gzip')
+        if encoding:
+            self.send_header('Content-Encoding', encoding)
         self.send_header('Content-Length', str(stat.st_size))
-        self.send_header('Last-Modified', self.date_time_string(int(stat.st_mtime)))
+        self.send_header('ETag', tag)
         self.send_header('Vary', 'Accept-Encoding')
         self.end_headers()
         return file

@@ -78,7 +78,7 @@ const GameLinks = (() => {
       return;
     }
     const held = GameFiles.existing(set.name);
-    if (held && sameBytes(FS.readFile(GameFiles.Folder + '/' + held), set.bytes)) {
+    if (held && GameStorage.sameBytes(FS.readFile(GameFiles.Folder + '/' + held), set.bytes)) {
       showStatus('DANE already holds this level set as ' + held + '.');
       return;
     }
@@ -90,10 +90,6 @@ const GameLinks = (() => {
     if (!await GameFiles.add(set.name, set.bytes)) {
       showStatus('The link\'s level set is not added.');
     }
-  }
-
-  function sameBytes(a, b) {
-    return a.length === b.length && a.every((byte, index) => byte === b[index]);
   }
 
   window.addEventListener('hashchange', () => openFromAddress());

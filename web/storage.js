@@ -291,7 +291,7 @@ const GameStorage = (() => {
   });
 
   return {
-    Root, load, storeChanged, remove, refreshAll,
+    Root, load, storeChanged, remove, refreshAll, sameBytes,
     // Called after this tab's files changed: stored, removed, or taken from another tab.
     set onChange(listener) { onChange = listener; },
   };

@@ -119,6 +119,10 @@ export function register(test, {browser, server, site, openGame, replay, nativeB
     await watcher.bringToFront();
     await replay('resume-other-tab.txt', resume, {page: watcher});
     await h.waitForScreen(watcher, resumed, 'Kontynuuj of a game saved in another tab');
+    const watched = await listedFiles(watcher);
+    for (const name of written.keys()) {
+      check(watched.includes(name), 'the watching tab\'s Files list lacks ' + name);
+    }
 
     for (const tab of [...tabs, watcher]) {
       await tab.close();
