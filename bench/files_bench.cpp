@@ -3,9 +3,9 @@
 #include "files/file_messages.h"
 #include "files/level_set.h"
 #include "model/globals.h"
-#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/session.h"
+#include "screen/graphics.h"
 
 #include <benchmark/benchmark.h>
 

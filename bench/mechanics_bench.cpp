@@ -4,10 +4,10 @@
 #include "game/screen_view.h"
 #include "game/session_input.h"
 #include "model/globals.h"
-#include "platform/graphics.h"
 #include "platform/session.h"
 #include "play/attractors.h"
 #include "play/shots.h"
+#include "screen/graphics.h"
 
 #include <benchmark/benchmark.h>
 

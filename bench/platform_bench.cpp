@@ -4,8 +4,8 @@
 #include "model/globals.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
-#include "platform/graphics.h"
 #include "platform/session.h"
+#include "screen/graphics.h"
 
 #include <benchmark/benchmark.h>
 

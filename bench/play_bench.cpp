@@ -6,9 +6,9 @@
 #include "game/session_input.h"
 #include "model/cabin_text.h"
 #include "model/globals.h"
-#include "platform/graphics.h"
 #include "platform/session.h"
 #include "play/play_loop.h"
+#include "screen/graphics.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 #include "intro/title.h"
 #include "platform/clock.h"
 #include "platform/session.h"
-#include "platform/vga256.h"
+#include "screen/vga256.h"
 
 #include <benchmark/benchmark.h>
 

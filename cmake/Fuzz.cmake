@@ -26,8 +26,8 @@ add_dependencies(kajuta_fuzz_game game_data)
 # the whole game to a crawl. Their edges still count.
 if(KAJUTA_FUZZ)
     set_source_files_properties(
-        ${CMAKE_SOURCE_DIR}/src/platform/graphics.cpp ${CMAKE_SOURCE_DIR}/src/platform/vga256.cpp
-        ${CMAKE_SOURCE_DIR}/src/platform/picture_area.cpp ${CMAKE_SOURCE_DIR}/src/platform/text.cpp
+        ${CMAKE_SOURCE_DIR}/src/screen/graphics.cpp ${CMAKE_SOURCE_DIR}/src/screen/vga256.cpp
+        ${CMAKE_SOURCE_DIR}/src/screen/picture_area.cpp ${CMAKE_SOURCE_DIR}/src/screen/text.cpp
         ${CMAKE_SOURCE_DIR}/src/intro/title.cpp
         PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
 endif()

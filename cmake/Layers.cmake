@@ -7,10 +7,10 @@
 # the layers it links, so it may use everything below the layers it names.
 set(KAJUTA_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
 
-# Files of one build only: the web's own (web_*.cpp), and the desktop's SDL files (sdl_*.cpp),
-# PNG files and font reader.
+# Files of one build only: the web's own (web_*.cpp), and the desktop's SDL files (sdl_*.cpp)
+# and PNG files.
 if(KAJUTA_WEB)
-    set(KAJUTA_OTHER_BUILD_SOURCES "/platform/(sdl_[^/]*|screen_png|stroke_font_hershey|translation_gettext)\\.cpp$")
+    set(KAJUTA_OTHER_BUILD_SOURCES "/platform/(sdl_[^/]*|screen_png|translation_gettext)\\.cpp$")
 else()
     set(KAJUTA_OTHER_BUILD_SOURCES "/web_[^/]*\\.cpp$")
 endif()
@@ -43,21 +43,32 @@ function(kajuta_layer folder)
     endforeach()
 endfunction()
 
+# The two lowest layers: the screen (the framebuffer, the video memory, drawing and text,
+# plain C++ that knows no machine), and the platform, which presents it and is the only code
+# that knows SDL, the OS, the browser and the clock. The caller adds each build's libraries
+# and back end files.
+function(kajuta_lowest_layers)
+    kajuta_layer(screen)
+    kajuta_layer(platform USES screen)
+endfunction()
+
 # Every layer above the platform, and kajuta_core: all of them, for the programs, tools and
 # tests. The desktop and the web build share this list.
 function(kajuta_layers_above_platform)
+    kajuta_layer(controls USES platform)
     kajuta_layer(model USES platform)
-    kajuta_layer(files USES model platform)
-    kajuta_layer(dialogs USES files model platform)
-    kajuta_layer(intro USES platform)
-    kajuta_layer(play USES model platform)
-    kajuta_layer(solver USES play model platform)
-    kajuta_layer(game USES solver play intro dialogs files model platform)
+    kajuta_layer(files USES controls model platform screen)
+    kajuta_layer(dialogs USES controls files model platform screen)
+    kajuta_layer(intro USES platform screen)
+    kajuta_layer(play USES controls model platform)
+    kajuta_layer(solver USES play controls model platform)
+    kajuta_layer(game USES solver play intro dialogs controls files model platform screen)
     include(${CMAKE_SOURCE_DIR}/cmake/ShippedSolutions.cmake)
-    kajuta_layer(editor USES game solver play dialogs files model platform)
+    kajuta_layer(editor USES game solver play dialogs files model platform screen)
     add_library(kajuta_core INTERFACE)
     target_include_directories(kajuta_core INTERFACE ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(kajuta_core INTERFACE kajuta_editor kajuta_game kajuta_solver
                                                 kajuta_play kajuta_intro kajuta_dialogs
-                                                kajuta_files kajuta_model kajuta_platform)
+                                                kajuta_files kajuta_model kajuta_controls
+                                                kajuta_platform kajuta_screen)
 endfunction()

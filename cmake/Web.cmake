@@ -8,12 +8,13 @@ endif()
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 add_compile_options(-fexceptions)
 
-# The same layers as the desktop build, with the web's back end and fonts in the platform in
-# place of SDL, libpng and libhersheyfont (cmake/Layers.cmake picks each build's files).
+# The same layers as the desktop build, with the web's back end in the platform in place of
+# SDL and libpng (cmake/Layers.cmake picks each build's files), and the font table and the
+# English texts that the desktop build wrote.
 include(cmake/Layers.cmake)
-kajuta_layer(platform)
-target_sources(kajuta_platform PRIVATE ${KAJUTA_NATIVE_BUILD}/generated/stroke_font_table.cpp
-                                       ${KAJUTA_NATIVE_BUILD}/generated/english_texts.cpp)
+kajuta_lowest_layers()
+target_sources(kajuta_screen PRIVATE ${KAJUTA_NATIVE_BUILD}/generated/stroke_font_table.cpp)
+target_sources(kajuta_platform PRIVATE ${KAJUTA_NATIVE_BUILD}/generated/english_texts.cpp)
 include(GNUInstallDirs)
 kajuta_platform_definitions()
 kajuta_layers_above_platform()

@@ -1,19 +1,11 @@
-# What the web build (cmake/Web.cmake) takes from the desktop build.
+# What the web build (cmake/Web.cmake) takes from the desktop build: the font table
+# (cmake/FontTable.cmake) and the default game files.
 #
-# The strokes of the text fonts as a generated C++ table: the web build compiles it in place
-# of libhersheyfont, and the tests check it against the fonts the desktop build reads.
-add_executable(kajuta_font_table tools/make_font_table.cpp)
-target_link_libraries(kajuta_font_table PRIVATE kajuta_core)
-set(FONT_TABLE_SOURCE ${CMAKE_BINARY_DIR}/generated/stroke_font_table.cpp)
-add_custom_command(
-    OUTPUT ${FONT_TABLE_SOURCE}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-    COMMAND kajuta_font_table ${FONT_TABLE_SOURCE}
-    DEPENDS kajuta_font_table
-    COMMENT "Writing the stroke font table")
-add_custom_target(font_table ALL DEPENDS ${FONT_TABLE_SOURCE})
+# The tests check the font table against the font files it was written from.
 if(TARGET kajuta_tests)
-    target_sources(kajuta_tests PRIVATE ${FONT_TABLE_SOURCE})
+    target_sources(kajuta_tests PRIVATE tools/hershey_fonts.cpp)
+    target_include_directories(kajuta_tests PRIVATE ${HERSHEYFONT_INCLUDE})
+    target_link_libraries(kajuta_tests PRIVATE ${HERSHEYFONT_LIBRARY})
 endif()
 
 # The English texts as a generated C++ table, from the catalog msgfmt compiles from po/en.po:

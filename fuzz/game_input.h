@@ -21,9 +21,9 @@
 //   "#SAV#" ... the bytes of DANE\fuzz.sav, up to the next marker or the end
 // A short input already reaches play ("\x02": "Start") or the editor ("\x05").
 
+#include "controls/keyscript.h"
 #include "model/cabin.h"
 #include "platform/files.h"
-#include "platform/keyscript.h"
 
 #include <cstdint>
 #include <optional>

@@ -10,9 +10,9 @@
 #include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/game_directory.h"
-#include "platform/graphics.h"
-#include "platform/screen_image.h"
+#include "platform/screen_png.h"
 #include "platform/session.h"
+#include "screen/graphics.h"
 
 #include <algorithm>
 #include <cctype>

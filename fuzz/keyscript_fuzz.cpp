@@ -1,8 +1,8 @@
 // The key-script parser on any text: a script it takes, written out line by line as the
 // recorder writes keys, parses back to the same keys; a script it refuses gives no keys and
 // names one of its lines.
+#include "controls/keyscript.h"
 #include "fuzz_support.h"
-#include "platform/keyscript.h"
 
 #include <algorithm>
 #include <string_view>

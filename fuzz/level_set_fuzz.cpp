@@ -3,8 +3,8 @@
 #include "dialogs/prompt.h"
 #include "files/level_set.h"
 #include "fuzz_support.h"
-#include "platform/graphics.h"
 #include "platform/session.h"
+#include "screen/graphics.h"
 
 #include <algorithm>
 #include <cstring>

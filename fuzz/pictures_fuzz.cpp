@@ -4,8 +4,8 @@
 #include "files/pictures.h"
 #include "fuzz_support.h"
 #include "platform/failure.h"
-#include "platform/graphics.h"
 #include "platform/session.h"
+#include "screen/graphics.h"
 
 #include <algorithm>
 

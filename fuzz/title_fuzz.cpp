@@ -7,7 +7,7 @@
 #include "intro/title.h"
 #include "platform/failure.h"
 #include "platform/session.h"
-#include "platform/vga256.h"
+#include "screen/vga256.h"
 
 #include <algorithm>
 

@@ -1,16 +1,16 @@
 // The kajuta program: options, the session, and the game's start-up and menu.
+#include "controls/gamepad_keys.h"
+#include "controls/keyscript.h"
+#include "controls/play_keys.h"
+#include "controls/settings.h"
 #include "editor/editor.h"
 #include "game/menu.h"
 #include "game/progress_keeping.h"
 #include "game/screen_view.h"
 #include "platform/failure.h"
 #include "platform/game_directory.h"
-#include "platform/gamepad_keys.h"
-#include "platform/keyscript.h"
-#include "platform/play_keys.h"
-#include "platform/screen_image.h"
+#include "platform/screen_png.h"
 #include "platform/session.h"
-#include "platform/settings.h"
 
 #include <CLI/CLI.hpp>
 
@@ -364,7 +364,9 @@ int main(int argc, char** argv) {
     session.fullscreen = settings.fullscreen;
     session.scale = settings.scale;
     session.gamepad = settings.gamepad;
+    session.gamepadKeys = kajuta::gamepadKeyFor;
     session.recordPath = absolute(options.recordPath);
+    session.recordLine = kajuta::keyScriptLine;
     if (recordsOverReplay(options.replayPath, options.recordPath)) {
         std::cerr << options.recordPath << ": the record file is the replayed key script; "
                   << "record into another file\n";

@@ -1,12 +1,12 @@
 // The kajuta program in a web page. The page has mounted the browser's storage at
 // /persist and put the default files at /defaults; it passes "--speed X", "--replay FILE"
 // and "--lang pl|en" from the page's address and the language chosen on the page.
+#include "controls/keyscript.h"
 #include "editor/editor.h"
 #include "game/menu.h"
 #include "game/progress_keeping.h"
 #include "platform/failure.h"
 #include "platform/game_directory.h"
-#include "platform/keyscript.h"
 #include "platform/session.h"
 #include "platform/translation.h"
 #include "web_page_calls.h"

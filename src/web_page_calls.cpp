@@ -3,8 +3,8 @@
 // types (the gamepad table of the window). The page calls these through Module.
 #include "web_page_calls.h"
 
-#include "platform/gamepad_keys.h"
-#include "platform/picture_area.h"
+#include "controls/gamepad_keys.h"
+#include "screen/picture_area.h"
 
 #include <emscripten.h>
 

@@ -1,5 +1,6 @@
 // The English interface: the switch, the catalog, every text the game shows, and the program
 // in English whatever the system's locale says, and Polish unless English is asked for.
+#include "controls/gamepad_keys.h"
 #include "dialogs/boxes.h"
 #include "dialogs/prompt.h"
 #include "editor/editor.h"
@@ -10,7 +11,6 @@
 #include "game/screen_layout.h"
 #include "game/screen_view.h"
 #include "intro/title.h"
-#include "platform/gamepad_keys.h"
 #include "platform/translation.h"
 
 #include "play_fixture.h"

@@ -1,9 +1,9 @@
 // The gamepad under SDL's virtual joystick: buttons and sticks reach the game as the keys of
 // the gamepad table, in order, through the key buffer (and a recording); hot-plugging.
+#include "controls/gamepad_keys.h"
+#include "controls/settings.h"
 #include "game/session_input.h"
-#include "platform/gamepad_keys.h"
 #include "platform/sdl_gamepad.h"
-#include "platform/settings.h"
 
 #include "play_fixture.h"
 #include "window_fixture.h"

@@ -1,8 +1,8 @@
 #include "dialogs/boxes.h"
 #include "files/file_messages.h"
 #include "platform/failure.h"
-#include "platform/graphics.h"
 #include "platform/translation.h"
+#include "screen/graphics.h"
 
 #include "test_support.h"
 
@@ -117,7 +117,13 @@ TEST_F(GraphicsTest, BlockWhoseSizeWordsDoNotFitIsRefused) {
     grabPicture(0, 0, 19, 19, block);
     block.pop_back();
     EXPECT_FALSE(pictureBlockValid(block));
-    EXPECT_THROW(putPicture(0, 0, block, 0), RuntimeError);
+    setColor(14);
+    drawRectangle(0, 0, 19, 19);
+    const Framebuffer before = framebuffer();
+    for (int mode : {0, 1}) {
+        putPicture(0, 0, block, mode);
+        EXPECT_EQ(framebuffer(), before) << "mode " << mode;
+    }
 }
 
 struct PlacedText {

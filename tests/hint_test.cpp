@@ -3,10 +3,10 @@
 // a cabin that can no longer be solved says so.
 #include "play_fixture.h"
 
+#include "controls/play_keys.h"
 #include "files/level_set.h"
 #include "game/hint.h"
 #include "platform/clock.h"
-#include "platform/play_keys.h"
 #include "play/play_input.h"
 
 namespace kajuta::test {

@@ -2,11 +2,11 @@
 // play and in the editor.
 #include "dialogs/key_help.h"
 
+#include "controls/play_keys.h"
 #include "files/level_set.h"
 #include "game/menu.h"
 #include "game/screen_layout.h"
 #include "game/screen_view.h"
-#include "platform/play_keys.h"
 #include "play_fixture.h"
 
 namespace kajuta::test {

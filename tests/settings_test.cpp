@@ -1,6 +1,6 @@
 // The settings file: what it may hold, the faulty lines it names and ignores, the command
 // line winning over it, --write-settings, and the play keys it moves.
-#include "platform/settings.h"
+#include "controls/settings.h"
 
 #include "dialogs/boxes.h"
 #include "files/level_set.h"

@@ -4,7 +4,7 @@
 #include "play_fixture.h"
 #include "tool_test_support.h"
 
-#include "platform/keyscript.h"
+#include "controls/keyscript.h"
 
 #include <algorithm>
 #include <set>

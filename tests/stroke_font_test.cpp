@@ -1,19 +1,20 @@
-// The stroke font table that the web build compiles in holds exactly the strokes that the
-// desktop build reads from the font files, and its decoder refuses a damaged table.
-#include "platform/stroke_font.h"
+// The stroke font table that the game compiles in holds exactly the strokes of the font
+// files it was written from, and its decoder refuses a damaged table.
+#include "hershey_fonts.h"
+#include "screen/stroke_font.h"
 
 #include <gtest/gtest.h>
 
 namespace kajuta {
 namespace {
 
-TEST(StrokeFontTable, DecodesToTheFontsTheDesktopBuildReads) {
+TEST(StrokeFontTable, DecodesToTheFontFiles) {
     for (int number = 1; number <= StrokeFontCount; ++number) {
-        const std::optional<StrokeFont> decoded = decodeStrokeFont(strokeFontTable(number));
-        ASSERT_TRUE(decoded.has_value()) << "font " << number;
-        const StrokeFont& read = strokeFont(number);
+        const std::optional<StrokeFont> read = readHersheyFont(number);
+        ASSERT_TRUE(read.has_value()) << "font " << number;
+        const StrokeFont& drawn = strokeFont(number);
         for (int c = 0; c < 256; ++c) {
-            EXPECT_EQ((*decoded)[c], read[c]) << "font " << number << ", character " << c;
+            EXPECT_EQ(drawn[c], (*read)[c]) << "font " << number << ", character " << c;
         }
     }
 }

@@ -6,10 +6,11 @@
 #include "game/session_input.h"
 #include "model/globals.h"
 #include "platform/failure.h"
-#include "platform/graphics.h"
+#include "screen/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/keyscript.h"
-#include "platform/screen_image.h"
+#include "controls/keyscript.h"
+#include "controls/play_keys.h"
+#include "platform/screen_png.h"
 #include "platform/session.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +50,14 @@ class PlatformTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetPlatform();
+        setPlayKeyBindings({});
         resetGlobals();
         openGraphics();
         loadPictureBank(BuiltPictureBank);
     }
     void TearDown() override {
         resetPlatform();
+        setPlayKeyBindings({});
         resetGlobals();
     }
 };

@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
-#include "platform/vga256.h"
+#include "screen/vga256.h"
 #include "test_support.h"
 
 #include <random>

@@ -2,6 +2,8 @@
 // A window session under SDL's offscreen video driver, and typing into it by pushing SDL
 // events: for the tests of what the window takes from the keyboard, a gamepad and a mouse.
 
+#include "controls/gamepad_keys.h"
+#include "controls/keyscript.h"
 #include "test_support.h"
 
 #include <SDL.h>
@@ -101,6 +103,8 @@ class WindowTest : public PlatformTest {
         SessionOptions options;
         options.headless = false;
         options.scale = 1;
+        options.recordLine = keyScriptLine;
+        options.gamepadKeys = gamepadKeyFor;
         prepareSession(options);
         startSession(options);
         watchdog = SDL_AddTimer(10000, closeTheWindow, nullptr);

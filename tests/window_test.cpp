@@ -4,8 +4,8 @@
 // The one test that knows SDL: it types into the window by pushing SDL events.
 #include "game/saving.h"
 #include "platform/clock.h"
-#include "platform/picture_area.h"
 #include "play_fixture.h"
+#include "screen/picture_area.h"
 
 #include "window_fixture.h"
 

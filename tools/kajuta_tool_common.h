@@ -7,7 +7,7 @@
 #include "files/level_set.h"
 #include "files/level_set_contents.h"
 #include "model/cabin.h"
-#include "platform/screen_image.h"
+#include "platform/screen_png.h"
 
 #include <optional>
 #include <string>

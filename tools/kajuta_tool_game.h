@@ -3,7 +3,7 @@
 
 #include "kajuta_tool_commands.h"
 #include "model/cabin.h"
-#include "platform/screen_image.h"
+#include "platform/screen_png.h"
 
 #include <optional>
 #include <string>

@@ -8,9 +8,9 @@
 #include "game/screen_view.h"
 #include "game/session_input.h"
 #include "model/globals.h"
-#include "platform/graphics.h"
 #include "platform/session.h"
 #include "play/play_loop.h"
+#include "screen/graphics.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -3,8 +3,8 @@
 #include "kajuta_tool_common.h"
 #include "kajuta_tool_game.h"
 
+#include "controls/keyscript.h"
 #include "game/screen_layout.h"
-#include "platform/keyscript.h"
 #include "solver/solver.h"
 
 #include <fstream>

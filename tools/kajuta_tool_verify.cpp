@@ -4,8 +4,8 @@
 #include "kajuta_tool_common.h"
 #include "kajuta_tool_game.h"
 
+#include "controls/keyscript.h"
 #include "model/board_screen.h"
-#include "platform/keyscript.h"
 
 #include <fcntl.h>
 #include <filesystem>

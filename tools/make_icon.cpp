@@ -5,8 +5,8 @@
 // of the tile colours under it.
 #include "files/pictures.h"
 #include "platform/failure.h"
-#include "platform/graphics.h"
-#include "platform/screen_image.h"
+#include "platform/screen_png.h"
+#include "screen/graphics.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 
 #include "files/picture_text.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
-#include "platform/screen_image.h"
+#include "platform/screen_png.h"
+#include "screen/graphics.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "dialogs/boxes.h"
 
-#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/translation.h"
+#include "screen/graphics.h"
 
 #include <cctype>
 

@@ -1,11 +1,11 @@
 #include "dialogs/key_help.h"
 
+#include "controls/gamepad_keys.h"
+#include "controls/keyscript.h"
+#include "controls/play_keys.h"
 #include "dialogs/boxes.h"
-#include "platform/gamepad_keys.h"
-#include "platform/graphics.h"
-#include "platform/keyscript.h"
-#include "platform/play_keys.h"
 #include "platform/translation.h"
+#include "screen/graphics.h"
 
 #include <algorithm>
 #include <string>

@@ -1,9 +1,9 @@
 #include "dialogs/prompt.h"
 
 #include "dialogs/name_completion.h"
-#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/translation.h"
+#include "screen/graphics.h"
 
 #include <algorithm>
 #include <vector>

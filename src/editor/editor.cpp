@@ -4,9 +4,9 @@
 #include "dialogs/key_help.h"
 #include "files/pictures.h"
 #include "model/globals.h"
-#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/translation.h"
+#include "screen/graphics.h"
 
 #include <algorithm>
 #include <array>

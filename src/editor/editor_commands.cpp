@@ -13,10 +13,10 @@
 #include "game/screen_view.h"
 #include "game/session_input.h"
 #include "model/globals.h"
-#include "platform/graphics.h"
 #include "platform/session.h"
 #include "platform/translation.h"
 #include "play/play_loop.h"
+#include "screen/graphics.h"
 
 #include <string>
 #include <string_view>

@@ -7,7 +7,7 @@
 
 #include "model/cabin.h"
 #include "model/picture_numbers.h"
-#include "platform/graphics.h"
+#include "screen/graphics.h"
 
 #include <array>
 #include <string_view>

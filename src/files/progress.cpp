@@ -1,6 +1,6 @@
 #include "files/progress.h"
 
-#include "platform/keyscript.h"
+#include "controls/keyscript.h"
 
 #include <charconv>
 #include <cstdio>

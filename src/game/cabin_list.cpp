@@ -5,9 +5,9 @@
 #include "game/shipped_solutions.h"
 #include "game/watching.h"
 #include "model/globals.h"
-#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/translation.h"
+#include "screen/graphics.h"
 
 #include <algorithm>
 #include <cstdio>

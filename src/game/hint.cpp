@@ -1,12 +1,12 @@
 #include "game/hint.h"
 
+#include "controls/play_keys.h"
 #include "dialogs/boxes.h"
 #include "model/board_screen.h"
 #include "model/cabin.h"
 #include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/play_keys.h"
 #include "platform/translation.h"
+#include "screen/graphics.h"
 #include "solver/solver.h"
 
 namespace kajuta {

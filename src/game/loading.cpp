@@ -9,7 +9,7 @@
 #include "game/run_game.h"
 #include "game/screen_layout.h"
 #include "model/globals.h"
-#include "platform/graphics.h"
+#include "screen/graphics.h"
 
 #include <string>
 

@@ -12,10 +12,10 @@
 #include "model/cabin.h"
 #include "model/globals.h"
 #include "platform/failure.h"
-#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
 #include "platform/translation.h"
+#include "screen/graphics.h"
 
 #include <array>
 #include <cstdlib>

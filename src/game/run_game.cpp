@@ -6,10 +6,10 @@
 #include "game/session_input.h"
 #include "model/globals.h"
 #include "platform/clock.h"
-#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/translation.h"
 #include "play/play_loop.h"
+#include "screen/graphics.h"
 
 namespace kajuta {
 

@@ -5,8 +5,8 @@
 #include "files/file_messages.h"
 #include "files/file_names.h"
 #include "files/saved_game.h"
-#include "platform/graphics.h"
 #include "platform/session.h"
+#include "screen/graphics.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 #include "model/cabin.h"
 #include "model/globals.h"
 #include "platform/clock.h"
-#include "platform/graphics.h"
 #include "platform/translation.h"
+#include "screen/graphics.h"
 
 namespace kajuta {
 

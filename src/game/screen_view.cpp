@@ -1,5 +1,6 @@
 #include "game/screen_view.h"
 
+#include "controls/play_keys.h"
 #include "dialogs/key_help.h"
 #include "files/pictures.h"
 #include "game/hint.h"
@@ -10,8 +11,7 @@
 #include "model/globals.h"
 #include "model/picture_numbers.h"
 #include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/play_keys.h"
+#include "screen/graphics.h"
 
 #include <algorithm>
 

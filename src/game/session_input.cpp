@@ -1,7 +1,7 @@
 #include "game/session_input.h"
 
+#include "controls/play_keys.h"
 #include "platform/clock.h"
-#include "platform/play_keys.h"
 
 namespace kajuta {
 

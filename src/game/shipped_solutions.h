@@ -9,7 +9,7 @@
 //   no shipped set has those cabins (a set changed in the editor is not one of them), or
 //   the set has no such cabin.
 
-#include "platform/keyscript.h"
+#include "controls/keyscript.h"
 
 #include <optional>
 #include <string>

@@ -15,7 +15,7 @@
 
 #include "files/progress.h"
 #include "model/cabin.h"
-#include "platform/keyscript.h"
+#include "controls/keyscript.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/translation.h"
-#include "platform/vga256.h"
+#include "screen/vga256.h"
 
 #include <algorithm>
 #include <string>

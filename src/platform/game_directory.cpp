@@ -2,7 +2,7 @@
 #include "platform/game_directory.h"
 
 #include "platform/files.h"
-#include "platform/screen_image.h"
+#include "platform/screen_png.h"
 
 #include <algorithm>
 #include <cctype>

@@ -39,6 +39,14 @@ struct KeyPress {
     bool operator==(const KeyPress&) const = default;
 };
 
+// A key that enters the buffer at a time of the virtual clock: what a script replays and a
+// recording writes.
+struct ScriptKey {
+    std::uint64_t timeMicros = 0;
+    KeyPress key;
+    bool operator==(const ScriptKey&) const = default;
+};
+
 std::uint8_t readKey();
 bool keyPressed();
 // Reads one whole key: the character, or the 0 and the scan code of an extended key.

@@ -1,6 +1,6 @@
 // The screen as PNG files: screenshots, and reading the pictures the tests compare.
+#include "platform/screen_png.h"
 #include "platform/files.h"
-#include "platform/screen_image.h"
 #include "platform/session.h"
 
 #include <png.h>

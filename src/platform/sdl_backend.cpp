@@ -1,15 +1,15 @@
 // The window back end: an SDL window that shows the screen and takes the keyboard.
 #include "platform/backend.h"
 #include "platform/failure.h"
-#include "platform/graphics.h"
-#include "platform/picture_area.h"
 #include "platform/pointer.h"
-#include "platform/screen_image.h"
+#include "platform/screen_png.h"
 #include "platform/sdl_gamepad.h"
 #include "platform/session.h"
-#include "platform/shown_screen.h"
 #include "platform/typed_text.h"
 #include "platform/x11_window_size.h"
+#include "screen/graphics.h"
+#include "screen/picture_area.h"
+#include "screen/shown_screen.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -254,7 +254,7 @@ class WindowBackend : public Backend {
             toggleFullscreen();
         }
         SDL_StartTextInput();
-        gamepad_ = std::make_unique<Gamepad>(options.gamepad);
+        gamepad_ = std::make_unique<Gamepad>(options.gamepad, options.gamepadKeys);
         SDL_DisplayMode mode{};
         if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
             frameMicros_ = 1000000.0 / mode.refresh_rate;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace kajuta {
 
@@ -89,7 +90,8 @@ int attachVirtualGamepad(const char* name) {
     return SDL_JoystickAttachVirtualEx(&desc);
 }
 
-Gamepad::Gamepad(bool enabled) : enabled_(enabled) {
+Gamepad::Gamepad(bool enabled, GamepadKeyTable keys)
+    : enabled_(enabled && keys), keys_(std::move(keys)) {
     // SDL would look at the pads every millisecond while the game waits; update() does it
     // at its own pace instead, so that a wait for a key sleeps.
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
@@ -168,7 +170,7 @@ bool Gamepad::handle(const SDL_Event& event, std::uint64_t nowMicros,
 
 void Gamepad::press(PadControl control, Source source, std::uint64_t nowMicros,
                     std::vector<KeyPress>& typed) {
-    typed.push_back(gamepadKeyFor(control, shift_));
+    typed.push_back(keys_(control, shift_));
     if (isDirection(control) && !shift_) {
         repeating_ = control;
         repeatSource_ = source;
@@ -230,7 +232,7 @@ void Gamepad::repeatHeld(std::uint64_t nowMicros, std::vector<KeyPress>& typed) 
     if (repeatDue_ > nowMicros) {
         return;
     }
-    typed.push_back(gamepadKeyFor(repeating_, false));
+    typed.push_back(keys_(repeating_, false));
     // After a long wait (the game busy) one repeat, not a burst of them.
     repeatDue_ = std::max(repeatDue_ + RepeatIntervalMicros, nowMicros + 1);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The window's gamepad: SDL's game-controller events turned into keys by GamepadKeys.
+// The window's gamepad: SDL's game-controller events turned into keys by the table given.
 // Only the SDL back end sees this.
 //
 // Contract:
@@ -12,7 +12,7 @@
 // - With KAJUTA_VIRTUAL_GAMEPAD=1 in the environment it plugs in a virtual pad of SDL's
 //   first (one that nothing moves), to measure the game with a pad attached.
 
-#include "platform/gamepad_keys.h"
+#include "platform/gamepad.h"
 
 #include <SDL.h>
 
@@ -28,7 +28,8 @@ int attachVirtualGamepad(const char* name);
 
 class Gamepad {
   public:
-    explicit Gamepad(bool enabled);
+    // Enabled with a table, it types; without one it never does.
+    Gamepad(bool enabled, GamepadKeyTable keys);
     ~Gamepad();
     Gamepad(const Gamepad&) = delete;
     Gamepad& operator=(const Gamepad&) = delete;
@@ -63,6 +64,7 @@ class Gamepad {
                    std::vector<KeyPress>& typed);
 
     bool enabled_;
+    GamepadKeyTable keys_;
     SDL_GameController* pad_ = nullptr;
     SDL_JoystickID padId_ = -1;
     bool shift_ = false;

@@ -4,12 +4,11 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
-#include "platform/graphics_state.h"
 #include "platform/keyboard.h"
-#include "platform/play_keys.h"
 #include "platform/pointer.h"
 #include "platform/random.h"
-#include "platform/vga256.h"
+#include "screen/graphics_state.h"
+#include "screen/vga256.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -43,6 +42,7 @@ struct Session {
     std::FILE* record = nullptr;
     std::string recordPath;
     std::string recordFault; // why the record file stopped being written; empty while it is
+    std::function<std::string(const ScriptKey&)> recordLine;
     std::function<void(std::uint64_t)> clockObserver;
     // From the first mouse event not yet taken on: the mouse events and the keys typed
     // after it, in the order they came, so that no key overtakes a mouse action before it.
@@ -62,10 +62,10 @@ bool scriptRemaining() {
 
 void recordKey(const KeyPress& key) {
     Session& s = session();
-    if (s.record == nullptr) {
+    if (s.record == nullptr || !s.recordLine) {
         return;
     }
-    const std::string line = keyScriptLine(ScriptKey{s.clock, key}) + "\n";
+    const std::string line = s.recordLine(ScriptKey{s.clock, key}) + "\n";
     if (std::fputs(line.c_str(), s.record) < 0 || std::fflush(s.record) != 0) {
         s.recordFault = std::strerror(errno);
         std::fclose(s.record);
@@ -261,6 +261,8 @@ void startSession(const SessionOptions& options) {
     s.recordFault.clear();
     if (!options.recordPath.empty()) {
         s.record = std::fopen(options.recordPath.c_str(), "we");
+        s.recordLine = options.recordLine;
+        s.record = std::fopen(options.recordPath.c_str(), "w");
         if (s.record == nullptr) {
             runtimeError(ErrorCode::AccessDenied,
                          "cannot create the record file " + options.recordPath);
@@ -342,7 +344,6 @@ void resetPlatform() {
     Session& s = session();
     s = Session{};
     resetRandom();
-    setPlayKeyBindings({});
     setVideoMode(3);
     detail::graphicsState() = detail::GraphicsState{};
 }

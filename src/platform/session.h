@@ -20,7 +20,8 @@
 //   file holds the keys up to a crash). When a line cannot be written the recording stops,
 //   and the run ends with ExitOutputFailed and the reason on stderr.
 
-#include "platform/keyscript.h"
+#include "platform/gamepad.h"
+#include "platform/keyboard.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,11 +36,16 @@ struct SessionOptions {
     std::vector<ScriptKey> script;
     bool hasScript = false;
     std::string recordPath;
+    // How a recorded key is written: its line of the record file, without the newline.
+    // Needed with a record path.
+    std::function<std::string(const ScriptKey&)> recordLine;
     double speed = 1.0;
     std::uint64_t lingerMs = 2000;
     bool fullscreen = false;
     int scale = 0; // 0: the largest whole scale that fits the desktop
     bool gamepad = true;
+    // What each control of the gamepad types; without it the gamepad types nothing.
+    GamepadKeyTable gamepadKeys;
 };
 
 constexpr int ExitRuntimeError = 1;

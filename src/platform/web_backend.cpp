@@ -7,9 +7,9 @@
 #include "platform/backend.h"
 #include "platform/pointer.h"
 #include "platform/session.h"
-#include "platform/shown_screen.h"
 #include "platform/typed_text.h"
-#include "platform/vga256.h"
+#include "screen/shown_screen.h"
+#include "screen/vga256.h"
 
 #include <emscripten.h>
 

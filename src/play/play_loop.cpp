@@ -1,8 +1,8 @@
 #include "play/play_loop.h"
 
+#include "controls/play_keys.h"
 #include "model/picture_numbers.h"
 #include "platform/clock.h" // PassStepMicros
-#include "platform/play_keys.h"
 #include "play/attractors.h"
 #include "play/moves.h"
 #include "play/pipe.h"

@@ -1,6 +1,6 @@
 #include "solver/solver.h"
 
-#include "platform/play_keys.h"
+#include "controls/play_keys.h"
 #include "play/play_loop.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
-// The stroke fonts of the desktop build, read through libhersheyfont.
-#include "platform/failure.h"
-#include "platform/stroke_font.h"
+// The Hershey font files, read through libhersheyfont.
+#include "hershey_fonts.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
@@ -10,7 +9,6 @@ extern "C" {
 #pragma GCC diagnostic pop
 
 #include <memory>
-#include <string>
 
 namespace kajuta {
 
@@ -20,10 +18,10 @@ struct FontDeleter {
     void operator()(hershey_font* font) const { hershey_font_free(font); }
 };
 
-StrokeFont loadFont(const char* name) {
+std::optional<StrokeFont> loadFont(const char* name) {
     const std::unique_ptr<hershey_font, FontDeleter> loaded(hershey_font_load(name));
     if (!loaded) {
-        runtimeError(ErrorCode::FileNotFound, std::string("cannot load the stroked font ") + name);
+        return std::nullopt;
     }
     StrokeFont font;
     for (int c = 0; c < 256; ++c) {
@@ -43,13 +41,8 @@ StrokeFont loadFont(const char* name) {
 
 } // namespace
 
-const StrokeFont& strokeFont(int number) {
-    static std::unique_ptr<StrokeFont> fonts[StrokeFontCount];
-    const int index = number == 2 ? 1 : 0;
-    if (!fonts[index]) {
-        fonts[index] = std::make_unique<StrokeFont>(loadFont(StrokeFontNames[index]));
-    }
-    return *fonts[index];
+std::optional<StrokeFont> readHersheyFont(int number) {
+    return loadFont(StrokeFontNames[number == 2 ? 1 : 0]);
 }
 
 } // namespace kajuta

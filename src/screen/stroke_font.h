@@ -6,9 +6,10 @@
 // - strokeFont(1) and strokeFont(2) give 256 glyphs each, indexed by character. A glyph has
 //   its advance as the font gives it (0 for some glyphs) and its paths, each a polyline of
 //   vertices in font units: x from the pen position to the right, y up from the baseline.
-// - The desktop build reads the fonts through libhersheyfont; the web build decodes them
-//   from a table that a build-time tool writes from the desktop fonts, so both draw the same
-//   vertices. A font that cannot be had stops the program with a run-time error.
+// - Both builds decode the fonts from a table that a build-time tool writes from the Hershey
+//   font files (tools/make_font_table.cpp), so the game reads no font file and the desktop
+//   and the web draw the same vertices. A table that does not decode is a fault of the
+//   build and throws std::logic_error.
 // - A table holds, for each of the 256 characters in order: the advance, the number of
 //   paths, and for each path its number of vertices followed by x, y of each vertex.
 //   decodeStrokeFont refuses (nothing returned) a table that ends early or runs on.
@@ -42,7 +43,7 @@ constexpr const char* StrokeFontNames[StrokeFontCount] = {"rowmant", "futural"};
 // Font 1 or 2; any other number gives font 1.
 const StrokeFont& strokeFont(int number);
 
-// The tables that the font-table tool generates from the desktop fonts (web build).
+// The tables that the font-table tool generates from the font files.
 std::span<const std::int16_t> strokeFontTable(int number);
 
 std::vector<std::int16_t> encodeStrokeFont(const StrokeFont& font);

@@ -1,4 +1,4 @@
-#include "platform/vga256.h"
+#include "screen/vga256.h"
 
 namespace kajuta {
 

@@ -25,7 +25,7 @@
 //   back to the same values. It creates the missing directories and never replaces a file
 //   that exists; on failure it returns false with a reason.
 
-#include "platform/play_keys.h"
+#include "controls/play_keys.h"
 #include "platform/translation.h"
 
 #include <optional>

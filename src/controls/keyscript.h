@@ -30,12 +30,6 @@ namespace kajuta {
 constexpr std::uint64_t LatestScriptMillis = 24ull * 60 * 60 * 1000;
 constexpr std::size_t LargestKeyScriptBytes = 64u * 1024 * 1024;
 
-struct ScriptKey {
-    std::uint64_t timeMicros = 0;
-    KeyPress key;
-    bool operator==(const ScriptKey&) const = default;
-};
-
 struct ScriptError {
     int line = 0;
     std::string message;

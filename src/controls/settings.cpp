@@ -1,8 +1,8 @@
-#include "platform/settings.h"
+#include "controls/settings.h"
 
+#include "controls/keyscript.h"
 #include "platform/files.h"
 #include "platform/game_directory.h"
-#include "platform/keyscript.h"
 
 #include <algorithm>
 #include <cctype>

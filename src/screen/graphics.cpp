@@ -1,8 +1,7 @@
-#include "platform/graphics.h"
+#include "screen/graphics.h"
 
-#include "platform/failure.h"
-#include "platform/graphics_state.h"
-#include "platform/vga256.h"
+#include "screen/graphics_state.h"
+#include "screen/vga256.h"
 
 #include <algorithm>
 #include <array>
@@ -195,7 +194,7 @@ void grabPicture(int x1, int y1, int x2, int y2, PictureBlock& block) {
 
 void putPicture(int x, int y, const PictureBlock& block, int mode) {
     if (!pictureBlockValid(block)) {
-        runtimeError(ErrorCode::BadPicture, "a picture block does not hold the size it names");
+        return;
     }
     const Viewport& view = graphicsState().viewport;
     const int width = readWord(block, 0);

@@ -1,5 +1,7 @@
 #pragma once
-// The picture the display shows: the screen of the current mode as RGB pixels.
+// Screen images as PNG files.
+
+#include "screen/screen_image.h"
 
 #include <cstdint>
 #include <string>
@@ -7,15 +9,6 @@
 
 namespace kajuta {
 
-struct ScreenImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb; // width * height * 3 bytes, row by row
-};
-
-// The 640 x 480 screen, or the 320 x 200 screen in the title mode; after the graphics
-// were closed, the last graphics screen.
-ScreenImage currentScreenImage();
 // The image as the bytes of a PNG file; empty when it cannot be made.
 std::vector<std::uint8_t> pngBytes(const ScreenImage& image);
 // Writes a PNG at a host path as writeHostFile does (whole or not at all; a pipe or a

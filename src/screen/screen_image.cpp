@@ -1,8 +1,8 @@
 // The screen of the current mode as RGB pixels.
-#include "platform/screen_image.h"
+#include "screen/screen_image.h"
 
-#include "platform/graphics.h"
-#include "platform/vga256.h"
+#include "screen/graphics.h"
+#include "screen/vga256.h"
 
 namespace kajuta {
 

@@ -1,7 +1,7 @@
 #pragma once
 // State of the graphics screen shared by the platform's drawing files.
 
-#include "platform/graphics.h"
+#include "screen/graphics.h"
 
 namespace kajuta::detail {
 

@@ -10,8 +10,8 @@
 //   rows that drawing marked are compared (takeWrittenRows, graphics.h); the 320 x 200
 //   title mode, whose memory the title writes directly, compares its 200 rows (64,000 bytes).
 
-#include "platform/picture_area.h"
-#include "platform/vga256.h"
+#include "screen/picture_area.h"
+#include "screen/vga256.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/gamepad_keys.h"
+#include "controls/gamepad_keys.h"
 
-#include "platform/keyscript.h"
+#include "controls/keyscript.h"
 #include "platform/translation.h"
 
 #include <cctype>
@@ -54,11 +54,6 @@ std::optional<PadPress> padPressFor(KeyPress key) {
         }
     }
     return std::nullopt;
-}
-
-bool isDirection(PadControl control) {
-    return control == PadControl::Up || control == PadControl::Down ||
-           control == PadControl::Left || control == PadControl::Right;
 }
 
 std::string gamepadKeysText() {

@@ -1,4 +1,4 @@
-#include "platform/picture_area.h"
+#include "screen/picture_area.h"
 
 #include <algorithm>
 #include <cstring>

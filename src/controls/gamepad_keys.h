@@ -8,16 +8,15 @@
 //   trigger alone gives nothing. While play's keys are in use (play_keys.h), a key of a play
 //   action is given as the key the player moved that action to, so the pad follows moved keys
 //   in play.
-// - A direction (the d-pad or the left stick) repeats its arrow while held, after
-//   RepeatDelayMicros and then every RepeatIntervalMicros, like a held key; nothing else
-//   repeats.
+// - A direction repeats its arrow while held (platform/gamepad.h).
 // - The table is chosen so that every key of the menu, the yes/no boxes, play and the
 //   editor can be typed, and no control gives a key that does something unasked on a screen
 //   it is not meant for: the letters t, n and q and Tab do nothing in play or in the menu,
 //   F1 to F8 do nothing in play but open the key help, F9 and Backspace need the shift.
 
+#include "controls/play_keys.h"
+#include "platform/gamepad.h"
 #include "platform/keyboard.h"
-#include "platform/play_keys.h"
 
 #include <array>
 #include <cstdint>
@@ -26,25 +25,6 @@
 #include <string_view>
 
 namespace kajuta {
-
-enum class PadControl {
-    Up,
-    Down,
-    Left,
-    Right,
-    A,
-    B,
-    X,
-    Y,
-    Back,
-    Start,
-    LeftShoulder,
-    RightShoulder,
-    RightStickLeft,
-    RightStickRight,
-    RightStickUp,
-    RightStickDown,
-};
 
 struct PadKey {
     KeyPress key;
@@ -57,9 +37,6 @@ struct PadControlKeys {
     PadKey plain;
     std::optional<PadKey> shifted; // with the left trigger held
 };
-
-inline constexpr std::uint64_t RepeatDelayMicros = 500000;
-inline constexpr std::uint64_t RepeatIntervalMicros = 100000;
 
 // clang-format off
 inline constexpr std::array<PadControlKeys, 16> GamepadKeys = {{
@@ -118,7 +95,6 @@ std::optional<PadPress> padPressFor(KeyPress key);
 // The key a control gives, plain or with the shift held. Y gives the letter that answers
 // yes in the language shown ("t" in Polish, "y" in English).
 KeyPress gamepadKeyFor(PadControl control, bool shifted);
-bool isDirection(PadControl control);
 
 // The table as lines for --help and the README.
 std::string gamepadKeysText();

@@ -1,6 +1,6 @@
-#include "platform/play_keys.h"
+#include "controls/play_keys.h"
 
-#include "platform/keyscript.h"
+#include "controls/keyscript.h"
 
 namespace kajuta {
 

@@ -1,8 +1,8 @@
-// The stroke fonts of the web build, decoded from the generated tables.
-#include "platform/failure.h"
-#include "platform/stroke_font.h"
+// The stroke fonts, decoded from the tables generated at build time.
+#include "screen/stroke_font.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace kajuta {
@@ -13,8 +13,8 @@ const StrokeFont& strokeFont(int number) {
     if (!fonts[index]) {
         std::optional<StrokeFont> decoded = decodeStrokeFont(strokeFontTable(index + 1));
         if (!decoded) {
-            runtimeError(ErrorCode::FileNotFound, std::string("the table of the stroked font ") +
-                                                      StrokeFontNames[index] + " is damaged");
+            throw std::logic_error(std::string("the table of the stroked font ") +
+                                   StrokeFontNames[index] + " is damaged");
         }
         fonts[index] = std::make_unique<StrokeFont>(std::move(*decoded));
     }

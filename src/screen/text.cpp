@@ -1,8 +1,8 @@
 // Stroked text: the Hershey triplex font as font 1 and a single-stroke Hershey font as
 // font 2, drawn as one-pixel lines.
-#include "platform/graphics.h"
-#include "platform/graphics_state.h"
-#include "platform/stroke_font.h"
+#include "screen/graphics.h"
+#include "screen/graphics_state.h"
+#include "screen/stroke_font.h"
 
 #include <algorithm>
 #include <cmath>

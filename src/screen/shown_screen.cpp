@@ -1,6 +1,6 @@
-#include "platform/shown_screen.h"
+#include "screen/shown_screen.h"
 
-#include "platform/graphics.h"
+#include "screen/graphics.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/keyscript.h"
+#include "controls/keyscript.h"
 
 #include "platform/files.h"
 

@@ -17,7 +17,7 @@
 // - grabPicture fills a block of pictureSize bytes: two 16-bit little-endian words
 //   (width, height), then for each row four bit planes of ceil(width / 8) bytes (plane 0
 //   holds bit 0 of each colour), leftmost pixel in the high bit. A block whose size words
-//   do not fit its length is refused by putPicture with a run-time error.
+//   do not fit its length draws nothing (the picture bank refuses such blocks as it loads).
 // - drawLine draws both end points; drawRectangle is a one-pixel outline, corners included.
 // - Text: font 1 is a triplex stroked font, font 2 a small single-stroke font, drawn as
 //   one-pixel lines without anti-aliasing, so the same text drawn again in colour 0

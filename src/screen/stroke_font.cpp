@@ -1,5 +1,5 @@
 // The table form of a stroke font, shared by the font-table tool and the web build.
-#include "platform/stroke_font.h"
+#include "screen/stroke_font.h"
 
 #include <cstddef>
 

@@ -1,0 +1,19 @@
+#pragma once
+// The picture the display shows: the screen of the current mode as RGB pixels.
+
+#include <cstdint>
+#include <vector>
+
+namespace kajuta {
+
+struct ScreenImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb; // width * height * 3 bytes, row by row
+};
+
+// The 640 x 480 screen, or the 320 x 200 screen in the title mode; after the graphics
+// were closed, the last graphics screen.
+ScreenImage currentScreenImage();
+
+} // namespace kajuta
