@@ -30,6 +30,16 @@ namespace kajuta::test {
 
 namespace fs = std::filesystem;
 
+// Every program a test starts reads its settings from a directory that holds none, never the
+// user's own file (which may move play's keys or change the language); a test of the
+// settings file names its own XDG_CONFIG_HOME.
+inline const bool UserSettingsLeftOut = [] {
+    const std::string none = std::string(KAJUTA_BUILD_DIR) + "/test-no-settings";
+    std::error_code ignored;
+    fs::create_directories(none, ignored);
+    return setenv("XDG_CONFIG_HOME", none.c_str(), 1) == 0;
+}();
+
 // The keys a script types first to get from the program's start to the main menu.
 // Every end-to-end script that means to work in the menu begins with them.
 inline const std::string ToMenu = "Enter\n";
