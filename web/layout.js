@@ -2,8 +2,8 @@
 // from 320 pixels across, in 4:3, with the touch controls (when shown) beside or below it
 // and the page's bar below. The program places and scales it as the window does
 // (Module.kajutaPictureArea): at a whole scale pixel for pixel (#screen, "pixelated"),
-// otherwise sharp: nearest pixel to the largest whole multiple that fits (#sharp), then
-// smoothly to the final size. Fullscreen takes the whole display.
+// otherwise sharp: nearest pixel to the largest whole multiple that fits (#sharp, when that
+// is more than 1), then smoothly to the final size. Fullscreen takes the whole display.
 'use strict';
 
 const Layout = (() => {
@@ -17,7 +17,7 @@ const Layout = (() => {
   const LargestKey = 56;
   const SmallestKey = 32;
   let touchControls = null;
-  let wholeScale = 1;
+  let sharpShown = false;
 
   // The 4:3 area in a room, as the window would place it; before the program runs (the
   // canvas is black then), simply the largest 4:3 area.
@@ -81,44 +81,55 @@ const Layout = (() => {
     const {area, ratio} = shownArea(arrangement.width, arrangement.height);
     view.style.width = screen.style.width = area.width / ratio + 'px';
     view.style.height = screen.style.height = area.height / ratio + 'px';
-    wholeScale = area.wholeScale;
-    const sharpShown = wholeScale === 0;
-    view.classList.toggle('sharp', sharpShown);
-    if (sharpShown && (sharp.width !== area.stageWidth || sharp.height !== area.stageHeight)) {
+    // Sharp scaling by a first stage of 1 x 1 is smooth scaling of the screen itself.
+    const staged = area.wholeScale === 0 &&
+                   (area.stageWidth !== screen.width || area.stageHeight !== screen.height);
+    sharpShown = staged;
+    view.classList.toggle('smooth', area.wholeScale === 0 && !staged);
+    view.classList.toggle('sharp', staged);
+    if (staged && (sharp.width !== area.stageWidth || sharp.height !== area.stageHeight)) {
       sharp.width = area.stageWidth;
       sharp.height = area.stageHeight;
     }
-    copyToSharp();
+    copyToSharp(0, screen.height);
   }
 
-  function copyToSharp() {
-    if (wholeScale !== 0 || screen.width === 0) {
+  // Rows `first` to `first + count - 1` of the screen, enlarged into the sharp stage.
+  function copyToSharp(first, count) {
+    if (!sharpShown || screen.width === 0) {
       return;
     }
+    const down = sharp.height / screen.height;
     sharpContext.imageSmoothingEnabled = false;
-    sharpContext.drawImage(screen, 0, 0, sharp.width, sharp.height);
+    sharpContext.drawImage(screen, 0, first, screen.width, count, 0, first * down, sharp.width,
+                           count * down);
   }
 
   let shownWidth = screen.width;
   let shownHeight = screen.height;
-  // The game drew on the canvas: a new screen size (the title's, the game's) may scale
+  // The game drew rows on the canvas: a new screen size (the title's, the game's) may scale
   // differently.
-  function screenShown(width, height) {
+  function screenShown(width, height, first, count) {
     if (width !== shownWidth || height !== shownHeight) {
       shownWidth = width;
       shownHeight = height;
       layOut();
       return;
     }
-    copyToSharp();
+    copyToSharp(first, count);
   }
 
   window.addEventListener('resize', layOut);
+  // A longer message in the status line, or a bar that wraps, leaves the screen less room.
+  const resized = new ResizeObserver(() => layOut());
+  for (const below of document.querySelectorAll('.below-stage')) {
+    resized.observe(below);
+  }
   document.addEventListener('fullscreenchange', layOut);
   const shown = Module.onScreenShown;
-  Module.onScreenShown = (width, height) => {
+  Module.onScreenShown = (width, height, first, count) => {
     shown(width, height);
-    screenShown(width, height);
+    screenShown(width, height, first, count);
   };
   const offered = Module.onPageCallsOffered;
   Module.onPageCallsOffered = () => {

@@ -185,7 +185,7 @@ EM_JS(void, kajuta_show_rows, (const std::uint8_t* rgba, int width, int height, 
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * count * 4);
     Module.kajutaContext.putImageData(new ImageData(pixels, width, count), 0, first);
     if (Module.onScreenShown) {
-        Module.onScreenShown(width, height);
+        Module.onScreenShown(width, height, first, count);
     }
 });
 

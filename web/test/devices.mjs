@@ -95,6 +95,7 @@ export function deviceTests({test, browser, server, nativeBuild, figures}) {
       [{width: 768, height: 1024, hasTouch: true, isMobile: true}],
       [{width: 1024, height: 768, hasTouch: true, isMobile: true}],
       [{width: 1000, height: 760}],
+      [{width: 2000, height: 1400}],
       [{width: 1400, height: 1100}, false, [1280, 960]],
       [{width: 1366, height: 768}, true, [1024, 768]],
       [{width: 844, height: 390, hasTouch: true, isMobile: true}, true],
@@ -131,14 +132,18 @@ export function deviceTests({test, browser, server, nativeBuild, figures}) {
       if (!full) {
         check(inside(shown.bar, shown.viewport), what + ': the page\'s bar is off the window');
       }
-      // A whole scale is drawn pixel for pixel; any other sharp, from a whole multiple.
+      // A whole scale is drawn pixel for pixel; any other sharp, from the largest whole
+      // multiple that fits (under twice the size, the screen itself smoothed).
       const whole = Number.isInteger(screen.width / 640) && screen.width / 640 === screen.height / 480;
+      const multiple = Math.floor(screen.width / 640);
       if (whole) {
         check(shown.rendering === 'pixelated' && !shown.sharpShown, what + ': a whole scale not drawn pixelated');
+      } else if (multiple < 2) {
+        check(shown.rendering === 'auto' && !shown.sharpShown,
+              what + ': the screen is drawn ' + shown.rendering + ', not smoothly');
       } else {
         const [across, down] = [shown.sharpSize[0] / 640, shown.sharpSize[1] / 480];
-        check(shown.sharpShown && Number.isInteger(across) && Number.isInteger(down) &&
-              across === Math.max(1, Math.floor(screen.width / 640)),
+        check(shown.sharpShown && across === multiple && down === Math.floor(screen.height / 480),
               what + ': the sharp stage is ' + shown.sharpSize.join(' x '));
         const same = await page.evaluate(() => {
           const screen = document.getElementById('screen').getContext('2d');
