@@ -41,19 +41,23 @@ std::string typedName(const PromptCase& c, bool longName) {
     return c.before + " " + name + " Enter\n" + c.after;
 }
 
+// The screen the program leaves after `script`, run in a fresh game directory.
+ScreenImage screenAfter(const PromptCase& c, const std::string& script) {
+    GameDir game;
+    const RunResult run = runProgram(game.path(), script, "--linger 200 --screenshot s.png");
+    EXPECT_EQ(run.exitCode, 0) << c.label << "\n" << run.output;
+    ScreenImage screen = readPng(game.path() / "s.png");
+    EXPECT_EQ(screen.width, ScreenWidth) << c.label;
+    return screen;
+}
+
 class PromptEdgeTest : public ::testing::TestWithParam<PromptCase> {};
 
 TEST_P(PromptEdgeTest, LongNameTouchesNothingOutsideTheStrip) {
     const PromptCase& c = GetParam();
-    ScreenImage screens[2];
-    for (int longName = 0; longName < 2; ++longName) {
-        GameDir game;
-        const std::string script = ToMenu + typedName(c, longName == 1);
-        const RunResult run = runProgram(game.path(), script, "--linger 200 --screenshot s.png");
-        ASSERT_EQ(run.exitCode, 0) << c.label << "\n" << run.output;
-        screens[longName] = readPng(game.path() / "s.png");
-        ASSERT_EQ(screens[longName].width, ScreenWidth) << c.label;
-    }
+    const ScreenImage screens[2] = {screenAfter(c, ToMenu + typedName(c, false)),
+                                    screenAfter(c, ToMenu + typedName(c, true))};
+    ASSERT_FALSE(::testing::Test::HasFailure());
     int differing = 0;
     std::string first;
     for (int y = 0; y < ScreenHeight; ++y) {
@@ -71,16 +75,9 @@ TEST_P(PromptEdgeTest, LongNameTouchesNothingOutsideTheStrip) {
 // The screen with `name` typed at the prompt differs from the screen of the empty prompt
 // only inside the outline.
 void expectEchoInsideTheOutline(const PromptCase& c, const std::string& name) {
-    ScreenImage screens[2];
-    for (int longName = 0; longName < 2; ++longName) {
-        GameDir game;
-        const std::string script =
-            ToMenu + c.before + " " + (longName == 1 ? name : std::string()) + "\n";
-        const RunResult run = runProgram(game.path(), script, "--linger 200 --screenshot s.png");
-        ASSERT_EQ(run.exitCode, 0) << c.label << "\n" << run.output;
-        screens[longName] = readPng(game.path() / "s.png");
-        ASSERT_EQ(screens[longName].width, ScreenWidth) << c.label;
-    }
+    const ScreenImage screens[2] = {screenAfter(c, ToMenu + c.before + "\n"),
+                                    screenAfter(c, ToMenu + c.before + " " + name + "\n")};
+    ASSERT_FALSE(::testing::Test::HasFailure());
     int outside = 0;
     int inside = 0;
     std::string first;
