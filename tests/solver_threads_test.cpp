@@ -47,7 +47,6 @@ void expectSame(const std::vector<Search>& found, const std::vector<Search>& exp
         EXPECT_EQ(found[i].graph.states, expected[i].graph.states);
         EXPECT_EQ(found[i].graph.complete, expected[i].graph.complete);
         EXPECT_EQ(found[i].graph.expanded, expected[i].graph.expanded);
-        EXPECT_EQ(found[i].graph.firstMove, expected[i].graph.firstMove);
         EXPECT_EQ(found[i].graph.moves, expected[i].graph.moves);
     }
 }

@@ -1,6 +1,8 @@
 // kajuta-tool rate on fixture cabins small enough to count their states by hand.
 #include "tool_test_support.h"
 
+#include "kajuta_tool_measures.h"
+
 namespace kajuta::test {
 
 namespace {
@@ -30,9 +32,9 @@ TEST_F(ToolRate, CountsTheDeadEndsOfTheWholeReachableSpace) {
     EXPECT_EQ(run.exitCode, 1) << "cabin 3 has no solution\n" << run.out << run.err;
     const std::string expected[] = {
         "cabin 1: 3 keys, 7 states searched to find them; dead ends 37.5 % (6) of 16 reachable "
-        "states\n",
+        "states; ",
         "cabin 2: 2 keys, 4 states searched to find them; dead ends 0.0 % (0) of 5 reachable "
-        "states\n",
+        "states; ",
         "cabin 3: no solution; dead ends 100.0 % (5) of 5 reachable states\n",
     };
     for (const std::string& line : expected) {
@@ -66,6 +68,92 @@ TEST_F(ToolRate, ACutSearchGivesABoundAroundTheTrueShare) {
                                 "100.0 % (3) of the 3 states found"),
               std::string::npos)
         << hopeless.out;
+}
+
+// Fixtures for what a player meets, counted by hand.
+//
+// The player starts in the gap above the pipe, the only piece. Pushing it down from there
+// jams it below for good. The solution walks round (R D D L), pushes it up and walks onto the
+// Exit (R U): 6 walking keys and 1 push, plan "wUw" (3 phrases).
+//   #S@E.#   with the pipe below the gap: 9 player cells, one component; its ways out are the
+//   ##-..#   push up (alive) and the push down (dead): the push up is 1 risky decision, the
+//   ##...#   push down from the start the 1 blunder. The pipe in the gap: 7 cells, none with a
+//            losing move (the Exit solves). Jammed: 9 dead cells. 25 states, 1 of 16 live
+//            ones with a losing move.
+const std::string TrapAtTheStart =
+    walledCabin("trap", {{2, 2, "S@E."}, {3, 3, "-.."}, {4, 3, "..."}});
+// Walking round a cell that the attractor's line crosses: stepping into it from above or from
+// below is the same pull to the same held state, one blunder. The 7 walking cells are one
+// component that only the last step (onto the Exit) leaves: 1 risky decision, 2 of 7 live
+// states with a losing move, 1 dead state.
+//   ###@..#
+//   #<..#.#
+//   ##E...#
+//   ##S####
+const std::string PullBesideThePath =
+    walledCabin("pull", {{4, 4, "@.."}, {5, 2, "<..#."}, {6, 3, "E..."}, {7, 3, "S"}});
+// A jump to the far teleport, a shot at the explosive that breaks the brittle wall before the
+// Exit, and the walk home: 5 walking keys, 1 shot, 1 jump, no losing move anywhere.
+const std::string JumpAndShoot = walledCabin("jump", {{2, 2, "SE%X.T"}, {4, 2, "@T"}});
+
+class ToolRateMeasures : public ::testing::Test {
+  protected:
+    TempDir dir{"tool-rate-measures"};
+    fs::path set = dir.path() / "measures.gra";
+    void SetUp() override { importSet(TrapAtTheStart + PullBesideThePath + JumpAndShoot, set); }
+};
+
+TEST_F(ToolRateMeasures, TheLineGivesKeyKindsDecisionsBlundersAndPlan) {
+    const ToolRun run = runTool("rate " + quoted(set));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string expected[] = {
+        "cabin 1: 7 keys, 22 states searched to find them; dead ends 36.0 % (9) of 25 reachable "
+        "states; keys 6 walking, 1 pushes, 0 shots, 0 jumps; risky decisions 1, blunders 1, live "
+        "states with a losing move 6.2 % (1); plan 3 (wUw)\n",
+        "cabin 2: 7 keys, 8 states searched to find them; dead ends 12.5 % (1) of 8 reachable "
+        "states; keys 7 walking, 0 pushes, 0 shots, 0 jumps; risky decisions 1, blunders 1, live "
+        "states with a losing move 28.6 % (2); plan 1 (w)\n",
+        "keys 5 walking, 0 pushes, 1 shots, 1 jumps; risky decisions 0, blunders 0, live states "
+        "with a losing move 0.0 % (0); plan 4 (",
+    };
+    for (const std::string& line : expected) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
+}
+
+TEST_F(ToolRateMeasures, JsonHasTheSameFiguresOneObjectPerCabin) {
+    const ToolRun run = runTool("rate " + quoted(set) + " --json");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(
+        run.out.rfind("[{\"cabin\": 1, \"solved\": true, \"complete\": true, \"states\": 25, "
+                      "\"dead\": 9, \"surely_dead\": 9, \"keys\": 7, \"states_searched\": 22, "
+                      "\"walking\": 6, \"pushes\": 1, \"shots\": 0, \"jumps\": 0, "
+                      "\"risky_decisions\": 1, \"blunders\": 1, \"live_states\": 16, "
+                      "\"live_with_losing_move\": 1, \"plan_length\": 3, \"plan\": \"wUw\"},\n",
+                      0),
+        0u)
+        << run.out;
+    EXPECT_NE(run.out.find("{\"cabin\": 3, "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.size() - 3), "}]\n") << run.out;
+}
+
+TEST_F(ToolRateMeasures, ACutSearchLeavesTheDecisionsOut) {
+    const ToolRun run = runTool("rate " + quoted(set) + " 1 --max-states 23 --json");
+    EXPECT_NE(run.out.find("\"complete\": false"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"risky_decisions\": null, \"blunders\": null"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"plan\": \"wUw\""), std::string::npos) << run.out;
+}
+
+TEST(LempelZivPhrases, ARepeatedRunAddsOnePhrase) {
+    const std::pair<std::string, int> cases[] = {
+        {"", 0},         {"w", 1},        {"wU", 2},     {"www", 2}, // w | ww
+        {"wUwU", 3},     {"wRwRwRwR", 3}, {"abcabd", 4},             // a | b | c | abd
+        {"wUwLwUwL", 4},                                             // w | U | wL | wUwL
+    };
+    for (const auto& [text, phrases] : cases) {
+        EXPECT_EQ(tool::lempelZivPhrases(text), phrases) << text;
+    }
 }
 
 TEST_F(ToolRate, HelpStatesTheLimits) {

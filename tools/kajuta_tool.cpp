@@ -85,6 +85,7 @@ void addPlayCommands(CLI::App& app, Arguments& args, std::function<int()>& run) 
     rate->add_option("--seconds", args.rate.seconds, "Stop each cabin after this many seconds")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    rate->add_flag("--json", args.rate.json, "The figures as JSON: an array, one object per cabin");
     rate->add_option("--data", args.rate.dataDirectory,
                      "The game directory with Rysunki.dat (default: game/ next to kajuta-tool)");
     rate->callback([&] { run = [&] { return rateCommand(args.rate); }; });

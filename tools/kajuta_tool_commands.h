@@ -50,6 +50,7 @@ struct RateOptions {
     std::uint64_t maxStates = 1000000;
     double seconds = 600;
     std::string dataDirectory;
+    bool json = false; // the figures as a JSON array, one object per cabin
 };
 int rateCommand(const RateOptions& options);
 

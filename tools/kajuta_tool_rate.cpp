@@ -3,6 +3,7 @@
 // the cabin any more.
 #include "kajuta_tool_commands.h"
 #include "kajuta_tool_common.h"
+#include "kajuta_tool_measures.h"
 
 #include "solver/solver.h"
 
@@ -12,96 +13,6 @@
 namespace kajuta::tool {
 
 namespace {
-
-// For each state, the expanded states with a move into it: the graph's moves reversed.
-struct IncomingMoves {
-    std::vector<std::uint32_t> first; // incoming moves of state s: from[first[s] .. first[s + 1])
-    std::vector<std::uint32_t> from;
-};
-
-IncomingMoves incomingMoves(const StateGraph& graph) {
-    const std::size_t count = graph.states;
-    IncomingMoves in;
-    in.first.assign(count + 1, 0);
-    for (std::size_t i = 0; i < graph.expanded.size(); ++i) {
-        for (std::uint32_t m = graph.firstMove[i]; m < graph.firstMove[i + 1]; ++m) {
-            if (graph.moves[m] != StateGraph::Solved) {
-                ++in.first[graph.moves[m] + 1];
-            }
-        }
-    }
-    for (std::size_t s = 0; s < count; ++s) {
-        in.first[s + 1] += in.first[s];
-    }
-    in.from.resize(in.first[count]);
-    std::vector<std::uint32_t> filled(in.first.begin(), in.first.end() - 1);
-    for (std::size_t i = 0; i < graph.expanded.size(); ++i) {
-        for (std::uint32_t m = graph.firstMove[i]; m < graph.firstMove[i + 1]; ++m) {
-            if (graph.moves[m] != StateGraph::Solved) {
-                in.from[filled[graph.moves[m]]++] = graph.expanded[i];
-            }
-        }
-    }
-    return in;
-}
-
-// The states from which one of `seeds` can be reached by moves of the graph (seeds included).
-std::vector<bool> reachingStates(const IncomingMoves& in, const std::vector<bool>& seeds) {
-    std::vector<bool> reaching = seeds;
-    std::vector<std::uint32_t> todo;
-    for (std::uint32_t s = 0; s < seeds.size(); ++s) {
-        if (seeds[s]) {
-            todo.push_back(s);
-        }
-    }
-    while (!todo.empty()) {
-        const std::uint32_t s = todo.back();
-        todo.pop_back();
-        for (std::uint32_t m = in.first[s]; m < in.first[s + 1]; ++m) {
-            if (!reaching[in.from[m]]) {
-                reaching[in.from[m]] = true;
-                todo.push_back(in.from[m]);
-            }
-        }
-    }
-    return reaching;
-}
-
-struct DeadEnds {
-    std::uint64_t states = 0;
-    std::uint64_t surelyDead = 0; // no key sequence from them solves the cabin
-    std::uint64_t notAlive = 0;   // no solution from them was found: dead or not yet known
-};
-
-// A state is alive when a move from it solves the cabin or leads to a live state. Where the
-// limits cut the search, states not expanded may be alive: every state that reaches one of
-// them is counted as possibly alive.
-DeadEnds countDeadEnds(const StateGraph& graph) {
-    std::vector<bool> solving(graph.states, false);
-    std::vector<bool> unexpanded(graph.states, true);
-    for (std::size_t i = 0; i < graph.expanded.size(); ++i) {
-        unexpanded[graph.expanded[i]] = false;
-        for (std::uint32_t m = graph.firstMove[i]; m < graph.firstMove[i + 1]; ++m) {
-            if (graph.moves[m] == StateGraph::Solved) {
-                solving[graph.expanded[i]] = true;
-            }
-        }
-    }
-    const IncomingMoves in = incomingMoves(graph);
-    const std::vector<bool> alive = reachingStates(in, solving);
-    std::vector<bool> open = solving;
-    for (std::size_t s = 0; s < graph.states; ++s) {
-        open[s] = open[s] || unexpanded[s];
-    }
-    const std::vector<bool> maybeAlive = reachingStates(in, open);
-    DeadEnds dead;
-    dead.states = graph.states;
-    for (std::size_t s = 0; s < graph.states; ++s) {
-        dead.surelyDead += !maybeAlive[s];
-        dead.notAlive += !alive[s];
-    }
-    return dead;
-}
 
 std::string percent(std::uint64_t part, std::uint64_t whole) {
     char text[32];
@@ -115,27 +26,82 @@ std::string share(std::uint64_t part, std::uint64_t whole) {
     return percent(part, whole) + " (" + std::to_string(part) + ")";
 }
 
-std::string rating(const SolveResult& result, const StateGraph& graph) {
-    if (graph.states == 0) {
+std::string keyKindsText(const KeyKinds& keys) {
+    return std::to_string(keys.walking) + " walking, " + std::to_string(keys.pushes) + " pushes, " +
+           std::to_string(keys.shots) + " shots, " + std::to_string(keys.jumps) + " jumps";
+}
+
+// What a player meets on the way: given for a solved cabin whose whole space was searched.
+std::string decisionsText(const CabinMeasures& measures) {
+    return "; risky decisions " + std::to_string(measures.riskyDecisions) + ", blunders " +
+           std::to_string(measures.blunders) + ", live states with a losing move " +
+           share(measures.liveWithLosingMove, measures.liveStates);
+}
+
+std::string rating(const SolveResult& result, const CabinMeasures& measures) {
+    if (measures.states == 0) {
         return "not playable (play ends at its set-up)";
     }
-    const DeadEnds dead = countDeadEnds(graph);
     std::string line;
-    if (result.outcome == SolveOutcome::Solved) {
+    const bool solved = result.outcome == SolveOutcome::Solved;
+    if (solved) {
         line = std::to_string(result.steps.size()) + " keys, " +
                std::to_string(result.statesSearched) + " states searched to find them";
-    } else if (graph.complete) {
+    } else if (measures.complete) {
         line = "no solution";
     } else {
         line = "no solution within the limits";
     }
-    if (graph.complete) {
-        return line + "; dead ends " + share(dead.notAlive, dead.states) + " of " +
-               std::to_string(dead.states) + " reachable states";
+    if (measures.complete) {
+        line += "; dead ends " + share(measures.notAlive, measures.states) + " of " +
+                std::to_string(measures.states) + " reachable states";
+    } else {
+        line += "; dead ends between " + share(measures.surelyDead, measures.states) + " and " +
+                share(measures.notAlive, measures.states) + " of the " +
+                std::to_string(measures.states) +
+                " states found (a bound: the limits cut the search)";
     }
-    return line + "; dead ends between " + share(dead.surelyDead, dead.states) + " and " +
-           share(dead.notAlive, dead.states) + " of the " + std::to_string(dead.states) +
-           " states found (a bound: the limits cut the search)";
+    if (!solved) {
+        return line;
+    }
+    line += "; keys " + keyKindsText(measures.keys);
+    if (measures.complete) {
+        line += decisionsText(measures);
+    }
+    return line + "; plan " + std::to_string(measures.planLength) + " (" + measures.plan + ")";
+}
+
+std::string jsonField(const std::string& name, std::uint64_t value) {
+    return "\"" + name + "\": " + std::to_string(value);
+}
+
+// The cabin's figures as one JSON object; the figures that need a solution, or the whole
+// space, are null without them.
+std::string ratingJson(int number, const SolveResult& result, const CabinMeasures& measures) {
+    const bool solved = result.outcome == SolveOutcome::Solved;
+    const bool decided = solved && measures.complete;
+    auto maybe = [](bool known, const std::string& name, std::uint64_t value) {
+        return known ? jsonField(name, value) : "\"" + name + "\": null";
+    };
+    std::string json = "{" + jsonField("cabin", static_cast<std::uint64_t>(number)) +
+                       ", \"solved\": " + (solved ? "true" : "false") +
+                       ", \"complete\": " + (measures.complete ? "true" : "false") + ", " +
+                       jsonField("states", measures.states) + ", " +
+                       jsonField("dead", measures.notAlive) + ", " +
+                       jsonField("surely_dead", measures.surelyDead) + ", " +
+                       maybe(solved, "keys", result.steps.size()) + ", " +
+                       maybe(solved, "states_searched", result.statesSearched) + ", ";
+    json += maybe(solved, "walking", static_cast<std::uint64_t>(measures.keys.walking)) + ", " +
+            maybe(solved, "pushes", static_cast<std::uint64_t>(measures.keys.pushes)) + ", " +
+            maybe(solved, "shots", static_cast<std::uint64_t>(measures.keys.shots)) + ", " +
+            maybe(solved, "jumps", static_cast<std::uint64_t>(measures.keys.jumps)) + ", " +
+            maybe(decided, "risky_decisions", static_cast<std::uint64_t>(measures.riskyDecisions)) +
+            ", " + maybe(decided, "blunders", static_cast<std::uint64_t>(measures.blunders)) +
+            ", " + maybe(measures.complete, "live_states", measures.liveStates) + ", " +
+            maybe(measures.complete, "live_with_losing_move", measures.liveWithLosingMove) + ", " +
+            maybe(solved, "plan_length", static_cast<std::uint64_t>(measures.planLength)) +
+            ", \"plan\": " + (solved ? "\"" + measures.plan + "\"" : "null") + "}";
+    return json;
 }
 
 } // namespace
@@ -166,8 +132,14 @@ int rateCommand(const RateOptions& options) {
         StateGraph graph;
         const SolveResult result =
             exploreCabin(cabin, {options.maxStates, options.seconds, false}, graph);
-        std::cout << "cabin " << (options.number != 0 ? options.number : i + 1) << ": "
-                  << rating(result, graph) << std::endl;
+        const CabinMeasures measures = measureCabin(cabin, result, graph);
+        const int number = options.number != 0 ? options.number : i + 1;
+        if (options.json) {
+            std::cout << (i == 0 ? "[" : ",\n ") << ratingJson(number, result, measures)
+                      << (i + 1 == count ? "]\n" : "") << std::flush;
+        } else {
+            std::cout << "cabin " << number << ": " << rating(result, measures) << std::endl;
+        }
         allSolved = allSolved && graph.states != 0 && result.outcome == SolveOutcome::Solved;
     }
     return allSolved ? ExitOk : ExitFailed;

@@ -10,11 +10,6 @@ bool refusesSteps(TileCode tile) {
     return tile == Wall || (tile >= AttractorRight && tile <= BrittleWall);
 }
 
-// Pipe pieces, blocks and explosives.
-bool pushable(TileCode tile) {
-    return tile >= PipeH && tile <= BlockB;
-}
-
 void collectVial(PlayState& state, int x, int y) {
     setCell(x, y, Empty, state.playGrid);
     state.view->cellPicture(x, y, Picture::Blank, DrawMode::Copy);
@@ -36,6 +31,10 @@ constexpr Arrow Arrows[] = {
 };
 
 } // namespace
+
+bool pushable(TileCode tile) {
+    return tile >= PipeH && tile <= BlockB;
+}
 
 bool tryMove(std::int16_t targetX, std::int16_t targetY, std::int16_t beyondX, std::int16_t beyondY,
              PlayState& state) {

@@ -428,8 +428,7 @@ SolveResult search(PlayState start, const SolveLimits& limits, StateGraph* graph
         }
         const std::uint32_t head = frontier.pop();
         if (graph) {
-            graph->expanded.push_back(head);
-            graph->firstMove.push_back(static_cast<std::uint32_t>(graph->moves.size()));
+            ++graph->expanded;
         }
         codec.decode(store.at(head), expanding);
         for (const std::uint8_t k : keys) {
@@ -454,6 +453,9 @@ SolveResult search(PlayState start, const SolveLimits& limits, StateGraph* graph
                 continue;
             }
             if (effect == KeyEffect::Ended) {
+                if (graph) {
+                    graph->moves.push_back(StateGraph::Ended);
+                }
                 continue;
             }
             codec.encodeChanges(expanding.playGrid.cells, store.at(head), play.playGrid.cells, play,
@@ -470,7 +472,7 @@ SolveResult search(PlayState start, const SolveLimits& limits, StateGraph* graph
         }
     }
     if (graph) {
-        graph->firstMove.push_back(static_cast<std::uint32_t>(graph->moves.size()));
+        graph->keys = keys;
         graph->states = store.size();
         graph->complete = !cut;
     }
@@ -493,6 +495,34 @@ PlayState setUpQuietly(const Cabin& cabin) {
 }
 
 } // namespace
+
+PlayState settledSetUp(const Cabin& cabin) {
+    QuietPlayView view;
+    OwnClockInput clock;
+    PlayState start = setUpQuietly(cabin);
+    start.view = &view;
+    start.input = &clock;
+    if (!start.done) {
+        settle(start, true);
+    }
+    start.view = nullptr;
+    start.input = nullptr;
+    return start;
+}
+
+PlayState afterKey(const PlayState& settled, const KeyPress& key) {
+    QuietPlayView view;
+    OwnClockInput clock;
+    PlayState play = settled;
+    play.view = &view;
+    play.input = &clock;
+    play.passCounter = PassBeforeTick;
+    play.tickArmed = true;
+    playKey(play, key, true);
+    play.view = nullptr;
+    play.input = nullptr;
+    return play;
+}
 
 SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits) {
     return search(setUpQuietly(cabin), limits, nullptr);

@@ -57,18 +57,29 @@ SolveResult solveCabin(const Cabin& cabin, const SolveLimits& limits);
 SolveResult solveFromState(const PlayState& state, const SolveLimits& limits);
 
 // Every move of a breadth-first search that went on past the first solution. States are
-// numbered in the order found, the start state 0.
+// numbered in the order found, the start state 0, and expanded in that order.
 struct StateGraph {
     static constexpr std::uint32_t Solved = 0xFFFFFFFF; // a move that solves the cabin
+    static constexpr std::uint32_t Ended = 0xFFFFFFFE;  // a move that ends play unsolved
 
-    std::uint64_t states = 0; // states found
-    bool complete = false;    // every state found was expanded: the whole reachable space
-    // The states expanded, in order, and for the i-th of them its moves (one per key tried
-    // that did not end play otherwise): moves[firstMove[i] .. firstMove[i + 1]).
-    std::vector<std::uint32_t> expanded;
-    std::vector<std::uint32_t> firstMove;
+    std::uint64_t states = 0;   // states found
+    std::uint64_t expanded = 0; // states 0 .. expanded - 1 were expanded
+    bool complete = false;      // every state found was expanded: the whole reachable space
+    // The keys tried from every state (indices into searchKeys()), in order.
+    std::vector<std::uint8_t> keys;
+    // moves[s * keys.size() + j]: where key j leads from expanded state s.
     std::vector<std::uint32_t> moves;
+
+    std::uint32_t move(std::uint64_t state, std::size_t key) const {
+        return moves[state * keys.size() + key];
+    }
 };
+
+// The state after the cabin's set-up and its pulls, as the search starts from it.
+PlayState settledSetUp(const Cabin& cabin);
+// Plays one key from a settled state as the search does, until the state settles again
+// (`done` set when the key ended play). The states' view and input are not used.
+PlayState afterKey(const PlayState& settled, const KeyPress& key);
 
 // The breadth-first search of solveCabin (the same states in the same order, so the same
 // shortest solution and states searched), carried on over the whole reachable state space
