@@ -53,6 +53,28 @@ void BM_SolverStatesPerSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_SolverStatesPerSecond)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// The same room searched to a million states on 1, 2, 4 and 8 threads: compare the times as
+// ratios within one run (the results are the same on any number).
+void BM_SolverThreads(benchmark::State& state) {
+    resetPlatform();
+    const Cabin cabin = openRoom();
+    SolveLimits limits{1000000, 600};
+    limits.threads = static_cast<unsigned>(state.range(0));
+    std::uint64_t states = 0;
+    for (auto _ : state) {
+        states += solveCabin(cabin, limits).statesSearched;
+    }
+    state.counters["states/s"] =
+        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolverThreads)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // Each cabin of the default level set, solved once, breadth-first (fewest keys) and best-first.
 void solveDefaultSetCabin(benchmark::State& state, CabinGrid grid, bool bestFirst) {
     resetPlatform();

@@ -66,6 +66,10 @@ void addPlayCommands(CLI::App& app, Arguments& args, std::function<int()>& run) 
         ->capture_default_str();
     solve->add_option("--pace", args.solve.paceMs, "Milliseconds between keys at least")
         ->capture_default_str();
+    solve
+        ->add_option("--threads", args.solve.threads,
+                     "Search with this many threads (0: one per core); the result is the same")
+        ->capture_default_str();
     solve->add_flag("--best-first", args.solve.bestFirst,
                     "Try the most promising states first: fast on large cabins, not always the "
                     "shortest solution");
@@ -84,6 +88,9 @@ void addPlayCommands(CLI::App& app, Arguments& args, std::function<int()>& run) 
         ->capture_default_str();
     rate->add_option("--seconds", args.rate.seconds, "Stop each cabin after this many seconds")
         ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    rate->add_option("--threads", args.rate.threads,
+                     "Search with this many threads (0: one per core); the figures are the same")
         ->capture_default_str();
     rate->add_flag("--json", args.rate.json, "The figures as JSON: an array, one object per cabin");
     rate->add_option("--data", args.rate.dataDirectory,

@@ -38,6 +38,7 @@ struct SolveOptions {
     unsigned paceMs = 50;
     bool bestFirst = false;
     bool verifyInGame = true;
+    unsigned threads = 0; // 0: one per core
     GameOptions game;
 };
 int solveCommand(const SolveOptions& options);
@@ -50,7 +51,8 @@ struct RateOptions {
     std::uint64_t maxStates = 1000000;
     double seconds = 600;
     std::string dataDirectory;
-    bool json = false; // the figures as a JSON array, one object per cabin
+    bool json = false;    // the figures as a JSON array, one object per cabin
+    unsigned threads = 0; // 0: one per core
 };
 int rateCommand(const RateOptions& options);
 

@@ -130,8 +130,8 @@ int rateCommand(const RateOptions& options) {
         Cabin cabin;
         cabin.cells = grids[static_cast<std::size_t>(i)];
         StateGraph graph;
-        const SolveResult result =
-            exploreCabin(cabin, {options.maxStates, options.seconds, false}, graph);
+        const SolveResult result = exploreCabin(
+            cabin, {options.maxStates, options.seconds, false, true, options.threads}, graph);
         const CabinMeasures measures = measureCabin(cabin, result, graph);
         const int number = options.number != 0 ? options.number : i + 1;
         if (options.json) {

@@ -112,8 +112,8 @@ int solveCommand(const SolveOptions& options) {
     }
     Cabin cabin;
     cabin.cells = *grid;
-    const SolveResult result =
-        solveCabin(cabin, {options.maxStates, options.seconds, options.bestFirst});
+    const SolveResult result = solveCabin(
+        cabin, {options.maxStates, options.seconds, options.bestFirst, true, options.threads});
     std::cout << std::fixed << std::setprecision(2);
     if (result.outcome != SolveOutcome::Solved) {
         reportNoSolution(options, result);

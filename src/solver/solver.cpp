@@ -2,15 +2,19 @@
 
 #include "controls/play_keys.h"
 #include "play/play_loop.h"
+#include "solver/state_codec.h"
+#include "solver/state_store.h"
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <queue>
 #include <stdexcept>
+#include <thread>
 
 namespace kajuta {
 
@@ -20,211 +24,6 @@ namespace {
 // longest for the next one.
 constexpr std::uint16_t PassBeforeTick = 15;
 constexpr int MostSettlePasses = 1000000;
-constexpr std::uint32_t NoParent = 0xFFFFFFFF;
-constexpr std::uint64_t MostReserved = 4000000; // states reserved for before the search
-
-// Tiles that nothing in play ever changes: they cannot be pushed, nothing is pushed onto
-// them, and blasts spare them.
-bool fixedTile(TileCode tile) {
-    return tile == Wall || tile == Teleport || tile == Exit || tile == Source ||
-           (tile >= AttractorRight && tile <= AttractorDown);
-}
-
-// Packs a state into few bytes: only the cells that can change, four bits each when the
-// cabin uses at most 16 values there, then the player's cell and the vials collected.
-class StateCodec {
-  public:
-    explicit StateCodec(const CabinGrid& setUp) : setUp_(setUp) {
-        codeOf_.fill(NoCode);
-        cellAt_.fill(NoCell);
-        addValue(Empty);
-        for (int i = 0; i < GridBytes; ++i) {
-            const TileCode tile = setUp.bytes[static_cast<std::size_t>(i)];
-            if (!fixedTile(tile)) {
-                cellAt_[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(cells_.size());
-                cells_.push_back(static_cast<std::uint16_t>(i));
-                addValue(tile);
-            }
-        }
-        nibbles_ = values_.size() <= 16;
-        gridBytes_ = nibbles_ ? (cells_.size() + 1) / 2 : cells_.size();
-    }
-
-    std::size_t stateBytes() const { return gridBytes_ + 3; }
-
-    void encode(const CabinGrid& grid, const PlayState& play, std::uint8_t* out) const {
-        std::fill(out, out + gridBytes_, 0);
-        for (std::size_t i = 0; i < cells_.size(); ++i) {
-            putCode(i, grid.bytes[cells_[i]], out);
-        }
-        putPlayer(play, out);
-    }
-
-    // As encode, from the packed state `fromPacked` of the grid `from`: only the cells in
-    // which `grid` differs are packed again. A play changes few cells.
-    void encodeChanges(const CabinGrid& from, const std::uint8_t* fromPacked, const CabinGrid& grid,
-                       const PlayState& play, std::uint8_t* out) const {
-        std::copy(fromPacked, fromPacked + gridBytes_, out);
-        constexpr std::size_t Word = sizeof(std::uint64_t);
-        constexpr std::size_t WholeWords = GridBytes / Word;
-        for (std::size_t word = 0; word < WholeWords; ++word) {
-            std::uint64_t before;
-            std::uint64_t after;
-            std::memcpy(&before, from.bytes.data() + word * Word, Word);
-            std::memcpy(&after, grid.bytes.data() + word * Word, Word);
-            if (before != after) {
-                repackChanged(from, grid, word * Word, (word + 1) * Word, out);
-            }
-        }
-        repackChanged(from, grid, WholeWords * Word, GridBytes, out);
-        putPlayer(play, out);
-    }
-
-    // Puts a state into the play grid, the player's cell and the vials collected of `play`.
-    void decode(const std::uint8_t* in, PlayState& play) const {
-        CabinGrid& grid = play.playGrid.cells;
-        grid = setUp_;
-        for (std::size_t i = 0; i < cells_.size(); ++i) {
-            const std::uint8_t code =
-                nibbles_ ? static_cast<std::uint8_t>((in[i / 2] >> ((i % 2) * 4)) & 0x0F) : in[i];
-            grid.bytes[cells_[i]] = values_[code];
-        }
-        play.playerX = in[gridBytes_];
-        play.playerY = in[gridBytes_ + 1];
-        play.vialsCollected = in[gridBytes_ + 2];
-    }
-
-  private:
-    static constexpr std::uint8_t NoCode = 0xFF;
-    static constexpr std::uint16_t NoCell = 0xFFFF;
-
-    void putCode(std::size_t cell, TileCode tile, std::uint8_t* out) const {
-        const std::uint8_t code = codeOf_[tile];
-        if (code == NoCode) {
-            throw std::logic_error("a tile value appeared that the cabin did not hold");
-        }
-        if (nibbles_) {
-            out[cell / 2] = static_cast<std::uint8_t>(out[cell / 2] | (code << ((cell % 2) * 4)));
-        } else {
-            out[cell] = code;
-        }
-    }
-
-    // Packs the tile of grid byte `offset` over what the packed state held there.
-    void repack(std::size_t offset, TileCode tile, std::uint8_t* out) const {
-        const std::uint16_t cell = cellAt_[offset];
-        if (cell == NoCell) {
-            throw std::logic_error("a tile that nothing in play changes was changed");
-        }
-        if (nibbles_) {
-            const int shift = (cell % 2) * 4;
-            out[cell / 2] = static_cast<std::uint8_t>(out[cell / 2] & ~(0x0F << shift));
-        }
-        putCode(cell, tile, out);
-    }
-
-    void repackChanged(const CabinGrid& from, const CabinGrid& grid, std::size_t begin,
-                       std::size_t end, std::uint8_t* out) const {
-        for (std::size_t offset = begin; offset < end; ++offset) {
-            if (from.bytes[offset] != grid.bytes[offset]) {
-                repack(offset, grid.bytes[offset], out);
-            }
-        }
-    }
-
-    void putPlayer(const PlayState& play, std::uint8_t* out) const {
-        out[gridBytes_] = play.playerX;
-        out[gridBytes_ + 1] = play.playerY;
-        out[gridBytes_ + 2] = play.vialsCollected;
-    }
-
-    void addValue(TileCode tile) {
-        if (codeOf_[tile] != NoCode) {
-            return;
-        }
-        codeOf_[tile] = static_cast<std::uint8_t>(values_.size());
-        values_.push_back(tile);
-    }
-
-    CabinGrid setUp_;
-    std::vector<std::uint16_t> cells_;
-    std::array<std::uint16_t, GridBytes> cellAt_{}; // grid byte -> index in cells_
-    std::array<std::uint8_t, 256> codeOf_{};
-    std::vector<TileCode> values_;
-    bool nibbles_ = true;
-    std::size_t gridBytes_ = 0;
-};
-
-// Every state found, packed one after the other, with an open-addressing index over them.
-class StateStore {
-  public:
-    // Room is reserved for `expected` states up front, so that the arena is not copied as it
-    // grows (the pages are only touched as states come).
-    StateStore(std::size_t width, std::size_t expected) : width_(width) {
-        slots_.assign(1024, Empty);
-        arena_.reserve(expected * width);
-        hashes_.reserve(expected);
-    }
-
-    std::size_t size() const { return hashes_.size(); }
-    const std::uint8_t* at(std::uint32_t index) const { return arena_.data() + index * width_; }
-
-    // The index of the state, and whether it is new.
-    std::pair<std::uint32_t, bool> insert(const std::uint8_t* state) {
-        if ((size() + 1) * 2 > slots_.size()) {
-            grow();
-        }
-        const std::uint64_t hash = hashOf(state);
-        std::size_t slot = hash & (slots_.size() - 1);
-        while (slots_[slot] != Empty) {
-            const std::uint32_t index = slots_[slot];
-            if (hashes_[index] == hash && std::equal(state, state + width_, at(index))) {
-                return {index, false};
-            }
-            slot = (slot + 1) & (slots_.size() - 1);
-        }
-        const auto index = static_cast<std::uint32_t>(size());
-        slots_[slot] = index;
-        hashes_.push_back(hash);
-        arena_.insert(arena_.end(), state, state + width_);
-        return {index, true};
-    }
-
-  private:
-    static constexpr std::uint32_t Empty = 0xFFFFFFFF;
-
-    // Eight bytes at a time, each word mixed in by a multiply and a rotation.
-    std::uint64_t hashOf(const std::uint8_t* state) const {
-        constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
-        std::uint64_t hash = width_;
-        std::size_t i = 0;
-        for (; i + 8 <= width_; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, state + i, 8);
-            hash = std::rotl((hash ^ word) * Multiplier, 29);
-        }
-        std::uint64_t tail = 0;
-        std::memcpy(&tail, state + i, width_ - i);
-        hash = (hash ^ tail) * Multiplier;
-        return hash ^ (hash >> 32);
-    }
-
-    void grow() {
-        slots_.assign(slots_.size() * 2, Empty);
-        for (std::uint32_t index = 0; index < size(); ++index) {
-            std::size_t slot = hashes_[index] & (slots_.size() - 1);
-            while (slots_[slot] != Empty) {
-                slot = (slot + 1) & (slots_.size() - 1);
-            }
-            slots_[slot] = index;
-        }
-    }
-
-    std::size_t width_;
-    std::vector<std::uint8_t> arena_;
-    std::vector<std::uint64_t> hashes_;
-    std::vector<std::uint32_t> slots_;
-};
 
 bool shotsOrBlastsPending(const PlayState& play) {
     if (!play.pendingBlasts.empty()) {
@@ -269,43 +68,6 @@ KeyEffect playKey(PlayState& play, const KeyPress& key, bool skipIdle) {
     return settle(play, skipIdle);
 }
 
-struct Node {
-    std::uint32_t parent = NoParent;
-    std::uint8_t keyIndex = 0;
-    std::uint32_t settleMicros = 0;
-    std::uint32_t depth = 0;
-};
-
-// The order in which found states are expanded: in the order found (breadth-first, fewest
-// keys first), or the lowest estimate first (best-first).
-class Frontier {
-  public:
-    explicit Frontier(bool bestFirst) : bestFirst_(bestFirst) {}
-
-    void push(std::uint32_t index, std::uint32_t estimate) {
-        ++pushed_;
-        if (bestFirst_) {
-            queue_.push({estimate, index});
-        }
-    }
-    bool empty() const { return bestFirst_ ? queue_.empty() : next_ == pushed_; }
-    std::uint32_t pop() {
-        if (!bestFirst_) {
-            return next_++;
-        }
-        const std::uint32_t index = queue_.top().second;
-        queue_.pop();
-        return index;
-    }
-
-  private:
-    using Entry = std::pair<std::uint32_t, std::uint32_t>; // estimate, index
-    bool bestFirst_;
-    std::uint32_t pushed_ = 0;
-    std::uint32_t next_ = 0;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue_;
-};
-
 int distance(int x1, int y1, int x2, int y2) {
     return std::abs(x1 - x2) + std::abs(y1 - y2);
 }
@@ -331,15 +93,6 @@ std::uint32_t estimate(const PlayState& play, std::uint32_t depth) {
     }
     const int guess = VialWeight * vialsLeft + (play.connected ? 0 : PipeWeight) + nearest;
     return depth + static_cast<std::uint32_t>(GuessWeight * guess);
-}
-
-std::vector<SolutionStep> stepsTo(const std::vector<Node>& nodes, std::uint32_t last,
-                                  std::uint8_t finalKey, std::uint64_t finalMicros) {
-    std::vector<SolutionStep> steps{{searchKeys()[finalKey], finalMicros}};
-    for (std::uint32_t at = last; nodes[at].parent != NoParent; at = nodes[at].parent) {
-        steps.push_back({searchKeys()[nodes[at].keyIndex], nodes[at].settleMicros});
-    }
-    return {steps.rbegin(), steps.rend()};
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -382,6 +135,279 @@ const std::vector<KeyPress>& searchKeys() {
 
 namespace {
 
+// One thread's plays: a view that draws nothing, a clock of its own, the state being expanded
+// (the start state with a stored board put into it) and the state its keys are played in.
+class Expander {
+  public:
+    Expander(const PlayState& start, const StateCodec& codec, bool skipIdle)
+        : codec_(codec), skipIdle_(skipIdle), expanding_(start), packed_(codec.stateBytes()) {
+        expanding_.view = &view_;
+        expanding_.input = &clock_;
+        expanding_.passCounter = PassBeforeTick;
+        expanding_.tickArmed = true;
+        play_ = expanding_;
+    }
+    Expander(const Expander&) = delete;
+    Expander& operator=(const Expander&) = delete;
+
+    void load(const std::uint8_t* stored) {
+        codec_.decode(stored, expanding_);
+        stored_ = stored;
+    }
+    // Plays the key from the loaded state; a settled state is then packed().
+    KeyEffect play(const KeyPress& key) {
+        play_ = expanding_;
+        const std::uint64_t before = clock_.micros();
+        const KeyEffect effect = playKey(play_, key, skipIdle_);
+        spent_ = clock_.micros() - before;
+        if (effect == KeyEffect::Settled) {
+            codec_.encodeChanges(expanding_.playGrid.cells, stored_, play_.playGrid.cells, play_,
+                                 packed_.data());
+        }
+        return effect;
+    }
+    const std::uint8_t* packed() const { return packed_.data(); }
+    const PlayState& played() const { return play_; }
+    std::uint64_t spent() const { return spent_; }
+
+  private:
+    const StateCodec& codec_;
+    bool skipIdle_;
+    QuietPlayView view_;
+    OwnClockInput clock_;
+    PlayState expanding_;
+    PlayState play_;
+    const std::uint8_t* stored_ = nullptr;
+    std::vector<std::uint8_t> packed_;
+    std::uint64_t spent_ = 0;
+};
+
+constexpr std::uint32_t NoMove = 0xFFFFFFFF;
+// A run of expansions gives each thread this many states; runs of fewer than ParallelFrom
+// states are expanded by one thread, where starting threads would cost more than it saves.
+constexpr std::uint32_t StatesPerPart = 16384;
+constexpr std::uint32_t ParallelFrom = 2048;
+// Each thread takes the next part of a run left: parts of states that cost more to play (shots
+// in flight) even out.
+constexpr unsigned PartsPerThread = 4;
+
+unsigned threadCount(unsigned asked) {
+    if (asked != 0) {
+        return asked;
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::uint32_t stateLimit(std::uint64_t maxStates) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(maxStates, StateStore::MostStates));
+}
+
+// What both orders of search share: the start, the store of states found and the plays.
+class Search {
+  public:
+    Search(const PlayState& start, const SolveLimits& limits)
+        : limits_(limits), started_(std::chrono::steady_clock::now()), codec_(start.playGrid.cells),
+          keys_(usefulKeys(start.playGrid.cells)), store_(codec_.stateBytes()),
+          threads_(threadCount(limits.threads)),
+          found_(codec_.stateBytes(), threads_ * PartsPerThread) {
+        for (unsigned t = 0; t < threads_; ++t) {
+            expanders_.push_back(std::make_unique<Expander>(start, codec_, limits.skipIdlePasses));
+        }
+        std::vector<std::uint8_t> packed(codec_.stateBytes());
+        codec_.encode(start.playGrid.cells, start, packed.data());
+        store_.insert(packed.data(), NoState, 0);
+    }
+
+    SolveResult breadthFirst(SolveResult result, StateGraph* graph);
+    SolveResult bestFirst(SolveResult result);
+
+  private:
+    bool outOfTime() const { return secondsSince(started_) > limits_.seconds; }
+    std::uint32_t expandRun(std::uint32_t first, std::uint32_t count, unsigned threads,
+                            bool wholeRun);
+    // The steps from the start to state `last`, then key `lastKey` (a position in keys_), with
+    // the time each took to settle, played again as the search played them.
+    std::vector<SolutionStep> stepsTo(std::uint32_t last, std::size_t lastKey);
+    std::uint32_t statesFoundBefore(std::uint32_t first, std::uint32_t firstNew,
+                                    std::uint32_t move) const;
+
+    const SolveLimits& limits_;
+    std::chrono::steady_clock::time_point started_;
+    StateCodec codec_;
+    std::vector<std::uint8_t> keys_;
+    StateStore store_;
+    unsigned threads_;
+    FoundStates found_;
+    std::vector<std::unique_ptr<Expander>> expanders_;
+    std::vector<std::uint32_t> targets_;
+};
+
+std::vector<SolutionStep> Search::stepsTo(std::uint32_t last, std::size_t lastKey) {
+    std::vector<std::uint32_t> states{last};
+    while (store_.parent(states.back()) != NoState) {
+        states.push_back(store_.parent(states.back()));
+    }
+    std::reverse(states.begin(), states.end());
+    Expander& expander = *expanders_.front();
+    std::vector<SolutionStep> steps;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const std::size_t key = i + 1 < states.size() ? store_.key(states[i + 1]) : lastKey;
+        expander.load(store_.state(states[i]));
+        expander.play(searchKeys()[keys_[key]]);
+        steps.push_back({searchKeys()[keys_[key]], expander.spent()});
+    }
+    return steps;
+}
+
+// Expands the states first .. first + count - 1, the moves of each key by key, in parts that
+// `threads` threads take: every move's target is Solved, Ended or left to the store, which
+// gets the states found. Returns the first move that solves the
+// cabin, or NoMove. Unless `wholeRun`, a part stops at its first solving move: the moves
+// after it are not needed.
+std::uint32_t Search::expandRun(std::uint32_t first, std::uint32_t count, unsigned threads,
+                                bool wholeRun) {
+    const unsigned parts = threads == 1 ? 1 : threads * PartsPerThread;
+    const std::size_t keyCount = keys_.size();
+    targets_.assign(std::size_t{count} * keyCount, NoState);
+    found_.clear();
+    const std::uint32_t share = (count + parts - 1) / parts;
+    std::vector<std::uint32_t> solving(parts, NoMove);
+    runParts(threads, parts, [&](std::size_t part, unsigned thread) {
+        Expander& expander = *expanders_[thread];
+        const std::uint32_t end =
+            std::min<std::uint32_t>(count, static_cast<std::uint32_t>((part + 1) * share));
+        for (std::uint32_t p = static_cast<std::uint32_t>(part * share); p < end; ++p) {
+            expander.load(store_.state(first + p));
+            for (std::size_t k = 0; k < keyCount; ++k) {
+                const auto move = static_cast<std::uint32_t>(p * keyCount + k);
+                const KeyEffect effect = expander.play(searchKeys()[keys_[k]]);
+                if (effect == KeyEffect::Settled) {
+                    found_.add(static_cast<unsigned>(part), move, expander.packed());
+                } else if (effect == KeyEffect::Ended) {
+                    targets_[move] = StateGraph::Ended;
+                } else {
+                    targets_[move] = StateGraph::Solved;
+                    solving[part] = std::min(solving[part], move);
+                    if (!wholeRun) {
+                        return;
+                    }
+                }
+            }
+        }
+    });
+    return *std::min_element(solving.begin(), solving.end());
+}
+
+// The states found before move `move` of the run that began at state `first`: the states
+// from firstNew on were found by the run, numbered in the order of their moves.
+std::uint32_t Search::statesFoundBefore(std::uint32_t first, std::uint32_t firstNew,
+                                        std::uint32_t move) const {
+    std::uint32_t states = firstNew;
+    while (states < store_.size() &&
+           (store_.parent(states) - first) * keys_.size() + store_.key(states) < move) {
+        ++states;
+    }
+    return states;
+}
+
+// States are expanded in the order found, in runs: each run's moves are played on every
+// thread, then entered into the store in the order of the moves, so that the states, their
+// numbers and the first solution found are those of expanding them one by one.
+SolveResult Search::breadthFirst(SolveResult result, StateGraph* graph) {
+    const std::size_t keyCount = keys_.size();
+    const std::uint32_t mostStates = stateLimit(limits_.maxStates);
+    const auto runStates = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t{threads_} * StatesPerPart, (1u << 23) / keyCount));
+    bool cut = false;
+    for (std::uint32_t next = 0; next < store_.size();) {
+        if (store_.size() >= mostStates || outOfTime()) {
+            cut = true;
+            break;
+        }
+        const std::uint32_t count = std::min(store_.size() - next, runStates);
+        const unsigned threads = count >= ParallelFrom ? threads_ : 1;
+        const std::uint32_t solving = expandRun(next, count, threads, graph != nullptr);
+        const auto moves = static_cast<std::uint32_t>(count * keyCount);
+        const std::uint32_t end = graph || solving == NoMove ? moves : solving;
+        const std::uint32_t firstNew = store_.size();
+        const std::uint32_t entered =
+            store_.enterMoves(found_, next, keyCount, end, mostStates, targets_, threads);
+        if (graph) {
+            graph->moves.insert(graph->moves.end(), targets_.begin(), targets_.begin() + entered);
+            graph->expanded += entered / keyCount;
+        }
+        // The expansion of the solving move's state is made when the limit let it begin.
+        const bool solvingMade = solving != NoMove && solving <= entered &&
+                                 !(solving == entered && solving % keyCount == 0 &&
+                                   statesFoundBefore(next, firstNew, solving) >= mostStates);
+        if (solvingMade && result.outcome != SolveOutcome::Solved) {
+            result.outcome = SolveOutcome::Solved;
+            result.steps =
+                stepsTo(next + static_cast<std::uint32_t>(solving / keyCount), solving % keyCount);
+            result.statesSearched = statesFoundBefore(next, firstNew, solving);
+            if (!graph) {
+                break;
+            }
+        }
+        if ((solving != NoMove && !solvingMade) || entered < end) {
+            cut = true; // a limit stopped the search first
+            break;
+        }
+        next += count;
+    }
+    if (graph) {
+        graph->keys = keys_;
+        graph->states = store_.size();
+        graph->complete = !cut;
+    }
+    if (result.outcome != SolveOutcome::Solved) {
+        result.outcome = cut ? SolveOutcome::LimitReached : SolveOutcome::NoSolution;
+        result.statesSearched = store_.size();
+    }
+    return result;
+}
+
+// The lowest estimate first, one state at a time.
+SolveResult Search::bestFirst(SolveResult result) {
+    using Entry = std::pair<std::uint32_t, std::uint32_t>; // estimate, state
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    queue.push({0, 0});
+    std::vector<std::uint32_t> depth{0};
+    const std::uint32_t mostStates = stateLimit(limits_.maxStates);
+    Expander& expander = *expanders_.front();
+    for (std::uint64_t expanded = 0; !queue.empty(); ++expanded) {
+        if (store_.size() >= mostStates || ((expanded & 63) == 0 && outOfTime())) {
+            result.outcome = SolveOutcome::LimitReached;
+            result.statesSearched = store_.size();
+            return result;
+        }
+        const std::uint32_t head = queue.top().second;
+        queue.pop();
+        expander.load(store_.state(head));
+        for (std::size_t k = 0; k < keys_.size(); ++k) {
+            const KeyEffect effect = expander.play(searchKeys()[keys_[k]]);
+            if (effect == KeyEffect::Solved) {
+                result.outcome = SolveOutcome::Solved;
+                result.statesSearched = store_.size();
+                result.steps = stepsTo(head, k);
+                return result;
+            }
+            if (effect == KeyEffect::Ended) {
+                continue;
+            }
+            const auto [index, added] =
+                store_.insert(expander.packed(), head, static_cast<std::uint8_t>(k));
+            if (added) {
+                depth.push_back(depth[head] + 1);
+                queue.push({estimate(expander.played(), depth.back()), index});
+            }
+        }
+    }
+    result.outcome = SolveOutcome::NoSolution;
+    result.statesSearched = store_.size();
+    return result;
+}
+
 // The search behind solveCabin and exploreCabin. Without a graph it stops at the first
 // solution; with one it goes on until every reachable state is expanded or a limit cuts it,
 // and records every move on the way.
@@ -395,91 +421,13 @@ SolveResult search(PlayState start, const SolveLimits& limits, StateGraph* graph
     if (start.done) {
         return result; // no Start: play ends before it begins
     }
-    const std::uint64_t setUpClock = clock.micros();
     if (settle(start, limits.skipIdlePasses) != KeyEffect::Settled) {
         return result;
     }
-    result.setUpSettleMicros = clock.micros() - setUpClock;
-
-    const StateCodec codec(start.playGrid.cells);
-    const std::size_t expectedStates = std::min<std::uint64_t>(limits.maxStates, MostReserved) + 1;
-    StateStore store(codec.stateBytes(), expectedStates);
-    std::vector<std::uint8_t> packed(codec.stateBytes());
-    codec.encode(start.playGrid.cells, start, packed.data());
-    store.insert(packed.data());
-    std::vector<Node> nodes{Node{}};
-    nodes.reserve(expectedStates);
-    Frontier frontier(limits.bestFirst);
-    frontier.push(0, 0);
-
-    const std::vector<std::uint8_t> keys = usefulKeys(start.playGrid.cells);
-    // Each state found is expanded from one decoded copy; the plays of its keys start from
-    // that copy, assigned into one reused state.
-    PlayState expanding = start;
-    expanding.passCounter = PassBeforeTick;
-    expanding.tickArmed = true;
-    PlayState play = expanding;
-    bool cut = false;
-    for (std::uint32_t expanded = 0; !frontier.empty(); ++expanded) {
-        if (store.size() >= limits.maxStates ||
-            ((expanded & 63) == 0 && secondsSince(started) > limits.seconds)) {
-            cut = true;
-            break;
-        }
-        const std::uint32_t head = frontier.pop();
-        if (graph) {
-            ++graph->expanded;
-        }
-        codec.decode(store.at(head), expanding);
-        for (const std::uint8_t k : keys) {
-            play = expanding;
-            const std::uint64_t before = clock.micros();
-            const KeyEffect effect = playKey(play, searchKeys()[k], limits.skipIdlePasses);
-            const std::uint64_t spent = clock.micros() - before;
-            if (effect == KeyEffect::Solved) {
-                if (graph) {
-                    graph->moves.push_back(StateGraph::Solved);
-                }
-                if (result.outcome == SolveOutcome::Solved) {
-                    continue;
-                }
-                result.outcome = SolveOutcome::Solved;
-                result.steps = stepsTo(nodes, head, k, spent);
-                result.statesSearched = store.size();
-                if (!graph) {
-                    result.seconds = secondsSince(started);
-                    return result;
-                }
-                continue;
-            }
-            if (effect == KeyEffect::Ended) {
-                if (graph) {
-                    graph->moves.push_back(StateGraph::Ended);
-                }
-                continue;
-            }
-            codec.encodeChanges(expanding.playGrid.cells, store.at(head), play.playGrid.cells, play,
-                                packed.data());
-            const auto [index, added] = store.insert(packed.data());
-            if (graph) {
-                graph->moves.push_back(index);
-            }
-            if (added) {
-                const std::uint32_t depth = nodes[head].depth + 1;
-                nodes.push_back({head, k, static_cast<std::uint32_t>(spent), depth});
-                frontier.push(index, limits.bestFirst ? estimate(play, depth) : 0);
-            }
-        }
-    }
-    if (graph) {
-        graph->keys = keys;
-        graph->states = store.size();
-        graph->complete = !cut;
-    }
-    if (result.outcome != SolveOutcome::Solved) {
-        result.outcome = cut ? SolveOutcome::LimitReached : SolveOutcome::NoSolution;
-        result.statesSearched = store.size();
-    }
+    result.setUpSettleMicros = clock.micros();
+    Search search(start, limits);
+    result =
+        limits.bestFirst && !graph ? search.bestFirst(result) : search.breadthFirst(result, graph);
     result.seconds = secondsSince(started);
     return result;
 }

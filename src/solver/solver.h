@@ -14,6 +14,7 @@
 #include "play/play_state.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct SolveLimits {
     // Jump over the passes in which nothing can change while shots fly (skipIdlePasses):
     // the same result, found faster.
     bool skipIdlePasses = true;
+    // Threads of the breadth-first search (0: one per core). The states found, their order
+    // and the solution are the same with any number.
+    unsigned threads = 0;
 };
 
 struct SolutionStep {
@@ -68,7 +72,7 @@ struct StateGraph {
     // The keys tried from every state (indices into searchKeys()), in order.
     std::vector<std::uint8_t> keys;
     // moves[s * keys.size() + j]: where key j leads from expanded state s.
-    std::vector<std::uint32_t> moves;
+    std::deque<std::uint32_t> moves;
 
     std::uint32_t move(std::uint64_t state, std::size_t key) const {
         return moves[state * keys.size() + key];

@@ -1,0 +1,338 @@
+#include "solver/state_store.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+namespace kajuta {
+
+namespace {
+
+constexpr std::size_t FirstShardSlots = 256;
+constexpr std::uint32_t MostMovesPerRun = 1u << 24; // a move and its shard fit one word
+constexpr std::size_t MovesPerCountedRun = 4096;
+
+std::uint32_t tagOf(std::uint64_t hash) {
+    return static_cast<std::uint32_t>(hash >> 40);
+}
+
+} // namespace
+
+void runParts(unsigned threads, std::size_t parts,
+              const std::function<void(std::size_t, unsigned)>& work) {
+    const auto helpers = static_cast<unsigned>(std::min<std::size_t>(threads, parts));
+    if (helpers <= 1) {
+        for (std::size_t part = 0; part < parts; ++part) {
+            work(part, 0);
+        }
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    auto take = [&](unsigned thread) {
+        for (std::size_t part = next++; part < parts; part = next++) {
+            work(part, thread);
+        }
+    };
+    // Joins the helpers however the caller's share ends. Where no more threads can be started
+    // (a build without threads), the caller takes the parts left itself.
+    struct Helpers {
+        std::vector<std::thread> threads;
+        ~Helpers() {
+            for (std::thread& thread : threads) {
+                thread.join();
+            }
+        }
+    } others;
+    for (unsigned t = 1; t < helpers; ++t) {
+        try {
+            others.threads.emplace_back(take, t);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    take(0);
+}
+
+void runParts(unsigned threads, std::size_t parts, const std::function<void(std::size_t)>& work) {
+    runParts(threads, parts, [&](std::size_t part, unsigned) { work(part); });
+}
+
+// Eight bytes at a time, each word mixed in by a multiply and a rotation.
+std::uint64_t hashState(const std::uint8_t* state, std::size_t width) {
+    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = width;
+    std::size_t i = 0;
+    for (; i + 8 <= width; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, state + i, 8);
+        hash = std::rotl((hash ^ word) * Multiplier, 29);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, state + i, width - i);
+    hash = (hash ^ tail) * Multiplier;
+    return hash ^ (hash >> 32);
+}
+
+FoundStates::FoundStates(std::size_t width, unsigned parts)
+    : width_(width), parts_(parts), found_(parts * Shards), bytes_(parts * Shards) {}
+
+void FoundStates::clear() {
+    for (auto& list : found_) {
+        list.clear();
+    }
+    for (auto& bytes : bytes_) {
+        bytes.clear();
+    }
+}
+
+void FoundStates::add(unsigned part, std::uint32_t move, const std::uint8_t* state) {
+    const std::uint64_t hash = hashState(state, width_);
+    const std::size_t list = std::size_t{part} * Shards + shardOf(hash);
+    found_[list].push_back({hash, move});
+    bytes_[list].insert(bytes_[list].end(), state, state + width_);
+}
+
+StateStore::StateStore(std::size_t width)
+    : width_(width), recordWidth_(width + 5), shards_(FoundStates::Shards) {
+    for (Shard& shard : shards_) {
+        shard.slots.assign(FirstShardSlots, EmptySlot);
+    }
+}
+
+std::uint32_t StateStore::parent(std::uint32_t index) const {
+    std::uint32_t parent;
+    std::memcpy(&parent, record(index) + width_, 4);
+    return parent;
+}
+
+const std::uint8_t* StateStore::bytesOf(const Shard& shard, std::uint32_t slotValue) const {
+    if ((slotValue & NewMark) != 0) {
+        return shard.fresh[slotValue & IndexBits].bytes;
+    }
+    return record(slotValue & IndexBits);
+}
+
+std::uint32_t StateStore::slotValue(bool fresh, std::uint64_t hash, std::uint32_t index) {
+    return (fresh ? NewMark : 0) | ((tagOf(hash) & TagBits) << TagShift) | index;
+}
+
+std::size_t StateStore::findSlot(const Shard& shard, std::uint64_t hash,
+                                 const std::uint8_t* state) const {
+    const std::size_t mask = shard.slots.size() - 1;
+    const std::uint32_t tag = (tagOf(hash) & TagBits) << TagShift;
+    std::size_t slot = hash & mask;
+    for (std::uint32_t value = shard.slots[slot]; value != EmptySlot; value = shard.slots[slot]) {
+        if ((value & (TagBits << TagShift)) == tag &&
+            std::memcmp(bytesOf(shard, value), state, width_) == 0) {
+            break;
+        }
+        slot = (slot + 1) & mask;
+    }
+    return slot;
+}
+
+void StateStore::grow(Shard& shard) {
+    std::vector<std::uint32_t> old(shard.slots.size() * 2, EmptySlot);
+    old.swap(shard.slots);
+    const std::size_t mask = shard.slots.size() - 1;
+    for (const std::uint32_t value : old) {
+        if (value == EmptySlot) {
+            continue;
+        }
+        const std::uint64_t hash = (value & NewMark) != 0
+                                       ? shard.fresh[value & IndexBits].hash
+                                       : hashState(bytesOf(shard, value), width_);
+        std::size_t slot = hash & mask;
+        while (shard.slots[slot] != EmptySlot) {
+            slot = (slot + 1) & mask;
+        }
+        shard.slots[slot] = value;
+    }
+}
+
+void StateStore::reserveRecords(std::uint32_t total) {
+    const std::size_t perBlock = std::size_t{1} << BlockBits;
+    while (blocks_.size() * perBlock < total) {
+        blocks_.push_back(std::make_unique<std::uint8_t[]>(perBlock * recordWidth_));
+    }
+}
+
+void StateStore::writeRecord(std::uint32_t index, const std::uint8_t* state, std::uint32_t parent,
+                             std::uint8_t key) {
+    std::uint8_t* out = record(index);
+    std::memcpy(out, state, width_);
+    std::memcpy(out + width_, &parent, 4);
+    out[width_ + 4] = key;
+}
+
+StateStore::MoveRuns StateStore::countFresh(std::uint32_t endMove, unsigned threads) const {
+    MoveRuns runs;
+    const std::size_t count =
+        std::clamp<std::size_t>(endMove / MovesPerCountedRun, 1, std::size_t{threads} * 8);
+    runs.length = (endMove + count - 1) / count;
+    runs.freshBefore.assign(count + 1, 0);
+    runParts(threads, count, [&](std::size_t run) {
+        const std::size_t end = std::min<std::size_t>(endMove, (run + 1) * runs.length);
+        std::uint32_t fresh = 0;
+        for (std::size_t move = run * runs.length; move < end; ++move) {
+            fresh += freshAt_[move] != NoState;
+        }
+        runs.freshBefore[run + 1] = fresh;
+    });
+    for (std::size_t run = 0; run < count; ++run) {
+        runs.freshBefore[run + 1] += runs.freshBefore[run];
+    }
+    return runs;
+}
+
+// The moves made, and the new states they found: up to the first expansion that would begin
+// with mostStates states or more.
+std::pair<std::uint32_t, std::uint32_t> StateStore::movesAllowed(const MoveRuns& runs,
+                                                                 std::size_t movesPerState,
+                                                                 std::uint32_t endMove,
+                                                                 std::uint32_t mostStates) const {
+    const std::uint32_t all = runs.freshBefore.back();
+    if (count_ + all < mostStates) {
+        return {endMove, all};
+    }
+    // The first run after which the limit is reached; the expansion stopped begins there or
+    // within a state's moves after it.
+    std::size_t run = 0;
+    while (count_ + runs.freshBefore[run + 1] < mostStates) {
+        ++run;
+    }
+    std::uint32_t fresh = runs.freshBefore[run];
+    for (auto move = static_cast<std::uint32_t>(run * runs.length); move < endMove; ++move) {
+        if (move % movesPerState == 0 && count_ + fresh >= mostStates) {
+            return {move, fresh};
+        }
+        fresh += freshAt_[move] != NoState;
+    }
+    return {endMove, fresh};
+}
+
+std::pair<std::uint32_t, bool> StateStore::insert(const std::uint8_t* state, std::uint32_t parent,
+                                                  std::uint8_t key) {
+    const std::uint64_t hash = hashState(state, width_);
+    Shard& shard = shards_[FoundStates::shardOf(hash)];
+    if ((shard.count + 1) * 10 > shard.slots.size() * 7) {
+        grow(shard);
+    }
+    const std::size_t slot = findSlot(shard, hash, state);
+    if (shard.slots[slot] != EmptySlot) {
+        return {shard.slots[slot] & IndexBits, false};
+    }
+    shard.slots[slot] = slotValue(false, hash, count_);
+    ++shard.count;
+    reserveRecords(count_ + 1);
+    writeRecord(count_, state, parent, key);
+    return {count_++, true};
+}
+
+// Looks up the states of one shard found by every part, in the order of their moves, and
+// enters the new ones as fresh: targets get the index of a known state, or NewMark and the
+// fresh entry.
+void StateStore::enterShard(FoundStates& found, unsigned shardNumber,
+                            std::vector<std::uint32_t>& targets) {
+    Shard& shard = shards_[shardNumber];
+    for (unsigned part = 0; part < found.parts_; ++part) {
+        const std::size_t list = std::size_t{part} * FoundStates::Shards + shardNumber;
+        const std::vector<FoundStates::Found>& states = found.found_[list];
+        const std::uint8_t* bytes = found.bytes_[list].data();
+        for (std::size_t i = 0; i < states.size(); ++i, bytes += width_) {
+            if ((shard.count + 1) * 10 > shard.slots.size() * 7) {
+                grow(shard);
+            }
+            const std::size_t slot = findSlot(shard, states[i].hash, bytes);
+            if (shard.slots[slot] == EmptySlot) {
+                shard.slots[slot] =
+                    slotValue(true, states[i].hash, static_cast<std::uint32_t>(shard.fresh.size()));
+                shard.fresh.push_back({states[i].move, states[i].hash, bytes});
+                ++shard.count;
+            }
+            const std::uint32_t value = shard.slots[slot];
+            targets[states[i].move] = (value & NewMark) | (value & IndexBits);
+        }
+    }
+}
+
+std::uint32_t StateStore::enterMoves(FoundStates& found, std::uint32_t firstParent,
+                                     std::size_t movesPerState, std::uint32_t endMove,
+                                     std::uint32_t mostStates, std::vector<std::uint32_t>& targets,
+                                     unsigned threads) {
+    if (targets.size() >= MostMovesPerRun) {
+        throw std::logic_error("too many moves in one run of expansions");
+    }
+    runParts(threads, FoundStates::Shards,
+             [&](std::size_t shard) { enterShard(found, static_cast<unsigned>(shard), targets); });
+
+    // Where each move found a state first: its shard and its entry there.
+    freshAt_.assign(targets.size(), NoState);
+    indexOfFresh_.resize(FoundStates::Shards);
+    runParts(threads, FoundStates::Shards, [&](std::size_t s) {
+        const std::vector<NewState>& fresh = shards_[s].fresh;
+        for (std::uint32_t i = 0; i < fresh.size(); ++i) {
+            freshAt_[fresh[i].move] = static_cast<std::uint32_t>(s << 24) | i;
+        }
+        indexOfFresh_[s].assign(fresh.size(), NoState);
+    });
+    const MoveRuns runs = countFresh(endMove, threads);
+    const std::pair<std::uint32_t, std::uint32_t> allowed =
+        movesAllowed(runs, movesPerState, endMove, mostStates);
+    const std::uint32_t entered = allowed.first;
+    const std::uint32_t numbered = allowed.second;
+    reserveRecords(count_ + numbered);
+    // The new states, numbered run by run in the order of their first moves.
+    runParts(threads, runs.freshBefore.size() - 1, [&](std::size_t run) {
+        std::uint32_t index = count_ + runs.freshBefore[run];
+        const std::size_t end = std::min<std::size_t>(entered, (run + 1) * runs.length);
+        for (std::size_t move = run * runs.length; move < end; ++move) {
+            if (freshAt_[move] == NoState) {
+                continue;
+            }
+            const unsigned s = freshAt_[move] >> 24;
+            const std::uint32_t i = freshAt_[move] & 0xFFFFFF;
+            indexOfFresh_[s][i] = index;
+            writeRecord(index++, shards_[s].fresh[i].bytes,
+                        static_cast<std::uint32_t>(firstParent + move / movesPerState),
+                        static_cast<std::uint8_t>(move % movesPerState));
+        }
+    });
+    count_ += numbered;
+
+    runParts(threads, FoundStates::Shards, [&](std::size_t s) {
+        Shard& shard = shards_[s];
+        for (std::uint32_t i = 0; i < shard.fresh.size(); ++i) {
+            const NewState& fresh = shard.fresh[i];
+            if (indexOfFresh_[s][i] != NoState) {
+                const std::size_t slot = findSlot(shard, fresh.hash, fresh.bytes);
+                shard.slots[slot] = slotValue(false, fresh.hash, indexOfFresh_[s][i]);
+            }
+        }
+        for (unsigned part = 0; part < found.parts_; ++part) {
+            for (const FoundStates::Found& state :
+                 found.found_[std::size_t{part} * FoundStates::Shards + s]) {
+                std::uint32_t& target = targets[state.move];
+                if ((target & NewMark) != 0) {
+                    target = indexOfFresh_[s][target & IndexBits];
+                }
+            }
+        }
+        shard.fresh.clear();
+    });
+    return entered;
+}
+
+std::uint64_t StateStore::bytesUsed() const {
+    std::uint64_t bytes = blocks_.size() * (std::uint64_t{1} << BlockBits) * recordWidth_;
+    for (const Shard& shard : shards_) {
+        bytes += shard.slots.size() * sizeof(std::uint32_t);
+    }
+    return bytes;
+}
+
+} // namespace kajuta

@@ -1,0 +1,149 @@
+#pragma once
+// The states a search has found: each packed state with the state and the key it was found
+// from, numbered in the order found, and a visited set over them.
+//
+// The visited set is split into shards by the states' hashes. A run of expansions enters the
+// states its moves led to all at once (enterMoves): each shard is looked up by one thread, and
+// the new states are numbered in the order of the moves that first found them, so that the
+// numbering is the same as entering the moves one by one, whatever the number of threads.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace kajuta {
+
+constexpr std::uint32_t NoState = 0xFFFFFFFF;
+
+// Runs work(part, thread) for every part 0 .. parts - 1 on up to `threads` threads (the
+// caller's among them, thread 0), each thread taking the next part left, and returns when all
+// are done.
+void runParts(unsigned threads, std::size_t parts,
+              const std::function<void(std::size_t, unsigned)>& work);
+void runParts(unsigned threads, std::size_t parts, const std::function<void(std::size_t)>& work);
+
+std::uint64_t hashState(const std::uint8_t* state, std::size_t width);
+
+// The states that the moves of one run of expansions led to, gathered by each thread on its
+// own (part t for thread t), each with the number of its move in the run.
+class FoundStates {
+  public:
+    FoundStates(std::size_t width, unsigned parts);
+
+    void clear();
+    // A state found by move `move` of the run, by the thread of part `part`.
+    void add(unsigned part, std::uint32_t move, const std::uint8_t* state);
+
+  private:
+    friend class StateStore;
+    struct Found {
+        std::uint64_t hash;
+        std::uint32_t move;
+    };
+    static constexpr unsigned ShardBits = 8;
+    static constexpr unsigned Shards = 1u << ShardBits;
+    static unsigned shardOf(std::uint64_t hash) {
+        return static_cast<unsigned>(hash >> (64 - ShardBits));
+    }
+
+    std::size_t width_;
+    unsigned parts_;
+    // [part][shard]: the states found, and their packed bytes one after the other.
+    std::vector<std::vector<Found>> found_;
+    std::vector<std::vector<std::uint8_t>> bytes_;
+};
+
+class StateStore {
+  public:
+    // The most states a store holds.
+    static constexpr std::uint32_t MostStates = (1u << 27) - 1;
+
+    explicit StateStore(std::size_t width);
+
+    std::size_t width() const { return width_; }
+    std::uint32_t size() const { return count_; }
+    const std::uint8_t* state(std::uint32_t index) const { return record(index); }
+    std::uint32_t parent(std::uint32_t index) const;
+    std::uint8_t key(std::uint32_t index) const { return record(index)[width_ + 4]; }
+
+    // One state, found from `parent` by `key`: its index, and whether it is new.
+    std::pair<std::uint32_t, bool> insert(const std::uint8_t* state, std::uint32_t parent,
+                                          std::uint8_t key);
+
+    // Enters the states found by a run of moves: those of `movesPerState` keys each from the
+    // states firstParent, firstParent + 1, ... `targets` (one per move) receives the index of
+    // the state each move led to, where the move found one; the other entries are left as
+    // they are. New states are numbered in the order of their first move, up to move `endMove`
+    // (not included), and only while an expansion begins with fewer than `mostStates`
+    // states: states found only by later moves are left out, as if those moves had not been
+    // made. Returns the number of moves entered. After a run entered short of its moves, the
+    // store takes no more states.
+    std::uint32_t enterMoves(FoundStates& found, std::uint32_t firstParent,
+                             std::size_t movesPerState, std::uint32_t endMove,
+                             std::uint32_t mostStates, std::vector<std::uint32_t>& targets,
+                             unsigned threads);
+
+    // Bytes in use per state: the records and the visited set.
+    std::uint64_t bytesUsed() const;
+
+  private:
+    // A slot holds a state's index (or, marked new, its entry in the shard's fresh list) and
+    // four bits of its hash, which spare most comparisons with other states.
+    static constexpr std::uint32_t EmptySlot = 0xFFFFFFFF;
+    static constexpr std::uint32_t NewMark = 0x80000000;
+    static constexpr unsigned TagShift = 27;
+    static constexpr std::uint32_t TagBits = 0xF;
+    static constexpr std::uint32_t IndexBits = (1u << TagShift) - 1;
+    static constexpr unsigned BlockBits = 16; // states per block of records
+
+    struct NewState {
+        std::uint32_t move;
+        std::uint64_t hash;
+        const std::uint8_t* bytes;
+    };
+    struct Shard {
+        std::vector<std::uint32_t> slots;
+        std::uint32_t count = 0;
+        std::vector<NewState> fresh; // entered in this run, in the order of their moves
+    };
+
+    std::uint8_t* record(std::uint32_t index) const {
+        return blocks_[index >> BlockBits].get() +
+               static_cast<std::size_t>(index & ((1u << BlockBits) - 1)) * recordWidth_;
+    }
+    const std::uint8_t* bytesOf(const Shard& shard, std::uint32_t slotValue) const;
+    static std::uint32_t slotValue(bool fresh, std::uint64_t hash, std::uint32_t index);
+    // The moves of a run of expansions cut into runs of `length`, and the new states that
+    // the moves before each of them found first.
+    struct MoveRuns {
+        std::size_t length = 0;
+        std::vector<std::uint32_t> freshBefore;
+    };
+    MoveRuns countFresh(std::uint32_t endMove, unsigned threads) const;
+    std::pair<std::uint32_t, std::uint32_t> movesAllowed(const MoveRuns& runs,
+                                                         std::size_t movesPerState,
+                                                         std::uint32_t endMove,
+                                                         std::uint32_t mostStates) const;
+    void writeRecord(std::uint32_t index, const std::uint8_t* state, std::uint32_t parent,
+                     std::uint8_t key);
+    void reserveRecords(std::uint32_t total);
+    void grow(Shard& shard);
+    // The slot of the state in the shard: where it is, or the empty slot where it would go.
+    std::size_t findSlot(const Shard& shard, std::uint64_t hash, const std::uint8_t* state) const;
+    void enterShard(FoundStates& found, unsigned shard, std::vector<std::uint32_t>& targets);
+
+    std::size_t width_;
+    std::size_t recordWidth_; // the state, its parent (4 bytes) and its key
+    std::uint32_t count_ = 0;
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+    std::vector<Shard> shards_;
+    // Of the run of expansions being entered: where each move found a state first (its shard
+    // and its entry there), and each fresh entry's index.
+    std::vector<std::uint32_t> freshAt_;
+    std::vector<std::vector<std::uint32_t>> indexOfFresh_;
+};
+
+} // namespace kajuta
