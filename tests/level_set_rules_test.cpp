@@ -3,10 +3,10 @@
 // puzzle in which every mechanic tile matters.
 #include "kajuta_tool_common.h"
 #include "kajuta_tool_measures.h"
+#include "model/cabin_text.h"
 #include "platform/session.h"
 #include "solver/solver.h"
-
-#include <gtest/gtest.h>
+#include "test_support.h"
 
 #include <algorithm>
 #include <set>
@@ -64,6 +64,127 @@ TEST(LevelSetRules, NoEarlyDefaultCabinIsRiskierThanTheMedianOfTheLastTen) {
     const double median = (last[4] + last[5]) / 2.0;
     for (std::size_t i = 0; i < 10; ++i) {
         EXPECT_LE(riskyDecisions(cabins[i]), median) << "cabin " << i + 1;
+    }
+}
+
+// The second set's cabins rebuilt to its rules so far. Each must ask for at least four risky
+// decisions, walk for at most half of its shortest solution, and need every kind of mechanic
+// tile it holds.
+const std::set<std::string> RebuiltSecondSetCabins = {
+    "Z teleportu", "Celownik", "Dwa magnesy", "Dwa lonty", "Sztafeta", "Tarcza z ladunku"};
+
+std::vector<TextCabin> rebuiltSecondSetCabins() {
+    const CabinTextResult parsed =
+        parseCabinText(readText(fs::path(KAJUTA_SOURCE_DIR) / "data" / "levels" / "mistrz.txt"));
+    EXPECT_FALSE(parsed.error.has_value());
+    std::vector<TextCabin> rebuilt;
+    for (const TextCabin& cabin : parsed.cabins) {
+        if (RebuiltSecondSetCabins.count(cabin.name) != 0) {
+            rebuilt.push_back(cabin);
+        }
+    }
+    EXPECT_EQ(rebuilt.size(), RebuiltSecondSetCabins.size());
+    return rebuilt;
+}
+
+// The tile kinds whose every tile is a mechanic: teleports, attractors, explosives, brittle
+// walls, blocks, pipe pieces and vials.
+std::vector<TileCode> mechanicKinds(const CabinGrid& grid) {
+    std::vector<TileCode> kinds;
+    for (TileCode tile = Vial; tile <= HighestTile; ++tile) {
+        const bool mechanic = tile != Exit && tile != Source && tile != Start;
+        if (mechanic && std::count(grid.bytes.begin(), grid.bytes.end(), tile) > 0) {
+            kinds.push_back(tile);
+        }
+    }
+    return kinds;
+}
+
+// Every tile of the kind turned into a wall, or, for vials, taken away.
+CabinGrid without(CabinGrid grid, TileCode kind) {
+    std::replace(grid.bytes.begin(), grid.bytes.end(), kind,
+                 static_cast<TileCode>(kind == Vial ? Empty : Wall));
+    return grid;
+}
+
+TEST(LevelSetRules, RebuiltSecondSetCabinsAskForDecisionsNotWalking) {
+    resetPlatform();
+    for (const TextCabin& cabin : rebuiltSecondSetCabins()) {
+        SCOPED_TRACE(cabin.name);
+        const Rated rated = rate(cabin.grid);
+        ASSERT_EQ(rated.result.outcome, SolveOutcome::Solved);
+        ASSERT_TRUE(rated.measures.complete);
+        EXPECT_GE(rated.measures.riskyDecisions, 4);
+        EXPECT_LE(2 * rated.measures.keys.walking, static_cast<int>(rated.result.steps.size()));
+    }
+}
+
+// A tile kind is decoration when the cabin without it is solved as fast and asks for as many
+// risky decisions: the shortest solution is looked for first, the whole space only when its
+// length is the same.
+TEST(LevelSetRules, NoTileOfARebuiltSecondSetCabinIsDecoration) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "millions of states for some variants: measured by the plain build";
+#endif
+    resetPlatform();
+    for (const TextCabin& cabin : rebuiltSecondSetCabins()) {
+        const Rated rated = rate(cabin.grid);
+        for (const TileCode kind : mechanicKinds(cabin.grid)) {
+            SCOPED_TRACE(cabin.name + ", tile " + std::string(1, tileCharacter(kind)));
+            Cabin variant;
+            variant.cells = without(cabin.grid, kind);
+            const SolveResult solved = solveCabin(variant, {MostStatesMeasured, 600});
+            ASSERT_NE(solved.outcome, SolveOutcome::LimitReached);
+            if (solved.outcome != SolveOutcome::Solved ||
+                solved.steps.size() != rated.result.steps.size()) {
+                continue;
+            }
+            EXPECT_LT(rate(variant.cells).measures.riskyDecisions, rated.measures.riskyDecisions);
+        }
+    }
+}
+
+// Between them the rebuilt cabins push an explosive and set it off where the push aimed it,
+// fire from a teleport, use both horizontal attractors, and attractors with explosives.
+TEST(LevelSetRules, RebuiltSecondSetCabinsUseTheRarerMechanics) {
+    resetPlatform();
+    tool::SolutionFeatures all;
+    std::set<TileCode> tiles;
+    bool attractorsWithExplosives = false;
+    for (const TextCabin& cabin : rebuiltSecondSetCabins()) {
+        Cabin playable;
+        playable.cells = cabin.grid;
+        const SolveResult result = solveCabin(playable, {MostStatesMeasured, 600});
+        ASSERT_EQ(result.outcome, SolveOutcome::Solved) << cabin.name;
+        const tool::SolutionFeatures features = tool::solutionFeatures(playable, result.steps);
+        all.pushedExplosive = all.pushedExplosive || features.pushedExplosive;
+        all.aimedExplosive = all.aimedExplosive || features.aimedExplosive;
+        all.shotFromTeleport = all.shotFromTeleport || features.shotFromTeleport;
+        tiles.insert(cabin.grid.bytes.begin(), cabin.grid.bytes.end());
+        const auto& bytes = cabin.grid.bytes;
+        const bool attractor = std::any_of(bytes.begin(), bytes.end(), [](TileCode tile) {
+            return tile >= AttractorRight && tile <= AttractorDown;
+        });
+        attractorsWithExplosives =
+            attractorsWithExplosives ||
+            (attractor && std::count(bytes.begin(), bytes.end(), Explosive) > 0);
+    }
+    EXPECT_TRUE(all.pushedExplosive);
+    EXPECT_TRUE(all.aimedExplosive);
+    EXPECT_TRUE(all.shotFromTeleport);
+    EXPECT_EQ(tiles.count(AttractorLeft) + tiles.count(AttractorRight), 2u);
+    EXPECT_TRUE(attractorsWithExplosives);
+}
+
+// The rebuilt cabins stand in the order of their risky decisions, then of their plans.
+TEST(LevelSetRules, RebuiltSecondSetCabinsRiseInRiskyDecisionsAndPlan) {
+    resetPlatform();
+    std::pair<int, int> before{0, 0};
+    for (const TextCabin& cabin : rebuiltSecondSetCabins()) {
+        const Rated rated = rate(cabin.grid);
+        const std::pair<int, int> figures{rated.measures.riskyDecisions, rated.measures.planLength};
+        EXPECT_LE(before, figures) << cabin.name;
+        before = figures;
     }
 }
 

@@ -270,6 +270,39 @@ int lempelZivPhrases(std::string_view text) {
     return phrases;
 }
 
+SolutionFeatures solutionFeatures(const Cabin& cabin, const std::vector<SolutionStep>& steps) {
+    const std::vector<PlayState> states = statesAlong(cabin, steps);
+    SolutionFeatures features;
+    std::vector<std::size_t> pushedExplosives; // the grid offsets they were pushed to
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const PlayState& before = states[i];
+        const PlayState& after = states[i + 1];
+        const CabinGrid& from = before.playGrid.cells;
+        const CabinGrid& to = after.playGrid.cells;
+        if (isShot(steps[i].key)) {
+            features.shotFromTeleport =
+                features.shotFromTeleport ||
+                from.bytes[static_cast<std::size_t>(gridOffset(before.playerX, before.playerY))] ==
+                    Teleport;
+        } else if (steps[i].key.extended() && pushed(before, after)) {
+            features.pushWhileHeld = features.pushWhileHeld || (before.playerX == after.playerX &&
+                                                                before.playerY == after.playerY);
+            for (std::size_t cell = 0; cell < from.bytes.size(); ++cell) {
+                if (to.bytes[cell] == Explosive && from.bytes[cell] != Explosive) {
+                    features.pushedExplosive = true;
+                    pushedExplosives.push_back(cell);
+                }
+            }
+        }
+        for (const std::size_t cell : pushedExplosives) {
+            features.aimedExplosive =
+                features.aimedExplosive || (isShot(steps[i].key) && from.bytes[cell] == Explosive &&
+                                            to.bytes[cell] != Explosive);
+        }
+    }
+    return features;
+}
+
 KeyKinds keyKinds(const Cabin& cabin, const std::vector<SolutionStep>& steps, std::string& plan) {
     return kindsAlong(statesAlong(cabin, steps), steps, plan);
 }

@@ -52,6 +52,15 @@ int lempelZivPhrases(std::string_view text);
 // The keys of a solution by kind, and its plan.
 KeyKinds keyKinds(const Cabin& cabin, const std::vector<SolutionStep>& steps, std::string& plan);
 
+// What the shortest solution does that only some cabins ask for.
+struct SolutionFeatures {
+    bool pushWhileHeld = false;    // an arrow pushed a piece and the player stayed (held)
+    bool pushedExplosive = false;  // an arrow pushed an explosive
+    bool aimedExplosive = false;   // an explosive that was pushed is later set off
+    bool shotFromTeleport = false; // a shot fired by a player standing on a teleport
+};
+SolutionFeatures solutionFeatures(const Cabin& cabin, const std::vector<SolutionStep>& steps);
+
 // Every measure of the cabin from its exploration (exploreCabin's result and graph).
 CabinMeasures measureCabin(const Cabin& cabin, const SolveResult& result, const StateGraph& graph);
 
