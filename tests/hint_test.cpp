@@ -4,7 +4,6 @@
 #include "play_fixture.h"
 
 #include "controls/play_keys.h"
-#include "files/level_set.h"
 #include "game/hint.h"
 #include "platform/clock.h"
 #include "play/play_input.h"
@@ -76,15 +75,7 @@ TEST_F(PlatformTest, AHintBeyondTheBudgetIsNotFoundRatherThanUnsolvable) {
 // screen of a run that typed a key doing nothing instead.
 class HintProgramTest : public PlatformTest {
   protected:
-    void writeSet(const std::vector<std::string>& rows) {
-        releaseCabinList(globals.FirstCabin);
-        newCabinList();
-        globals.FirstCabin->cells = cabinFromRows(rows).cells;
-        globals.CabinCount = 1;
-        const fs::path set = game_.path() / "DANE" / "proba.gra";
-        ASSERT_TRUE(writeLevelSetFile(set.string(), "proba.gra", false, "").written());
-        resetGlobals();
-    }
+    void writeSet(const std::vector<std::string>& rows) { writeFixtureSet(game_.path(), {rows}); }
     ScreenImage shot(const std::string& playKeys, int lingerMs) {
         const RunResult result =
             runProgram(game_.path(), ToMenu + "Down Enter \"proba\" Enter\nUp Enter\n" + playKeys,
@@ -95,15 +86,6 @@ class HintProgramTest : public PlatformTest {
     void settings(const std::string& text) {
         fs::create_directories(game_.path() / "config" / "kajuta");
         writeText(game_.path() / "config" / "kajuta" / "kajuta.ini", text);
-    }
-    static int pixelsDiffering(const ScreenImage& a, const ScreenImage& b) {
-        int differing = 0;
-        for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 640; ++x) {
-                differing += colourAt(a, x, y) != colourAt(b, x, y) ? 1 : 0;
-            }
-        }
-        return differing;
     }
     static int colouredInCell(const ScreenImage& image, int cellX, int cellY, int colour) {
         int count = 0;

@@ -2,6 +2,7 @@
 // Helpers for the tests of play: cabins from rows of the text form, driving the passes of
 // the play loop key by key, and reading back the picture shown at a board cell.
 
+#include "files/level_set.h"
 #include "files/pictures.h"
 #include "game/screen_view.h"
 #include "model/cabin_text.h"
@@ -69,6 +70,36 @@ inline void idle(PlayState& state, int passes) {
     for (int i = 0; i < passes; ++i) {
         runPass(state, std::nullopt);
     }
+}
+
+// Writes DANE/proba.gra of the cabins (each as rows of the text form) into the game
+// directory through the game's writer, and puts the globals back to program start.
+inline void writeFixtureSet(const fs::path& gameDirectory,
+                            const std::vector<std::vector<std::string>>& cabins) {
+    releaseCabinList(globals.FirstCabin);
+    newCabinList();
+    Cabin* cabin = globals.FirstCabin;
+    for (std::size_t i = 0; i < cabins.size(); ++i) {
+        if (i > 0) {
+            cabin = appendCabin();
+        }
+        cabin->cells = cabinFromRows(cabins[i]).cells;
+    }
+    globals.CabinCount = static_cast<std::uint8_t>(cabins.size());
+    const fs::path set = gameDirectory / "DANE" / "proba.gra";
+    EXPECT_TRUE(writeLevelSetFile(set.string(), "proba.gra", false, "").written());
+    resetGlobals();
+}
+
+// How many pixels of two screenshots of the whole screen show other colours.
+inline int pixelsDiffering(const ScreenImage& a, const ScreenImage& b) {
+    int differing = 0;
+    for (int y = 0; y < ScreenHeight; ++y) {
+        for (int x = 0; x < ScreenWidth; ++x) {
+            differing += colourAt(a, x, y) != colourAt(b, x, y) ? 1 : 0;
+        }
+    }
+    return differing;
 }
 
 } // namespace kajuta::test

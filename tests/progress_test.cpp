@@ -3,7 +3,6 @@
 // list of F2 that plays from a chosen cabin, and watching a solution from the list.
 #include "play_fixture.h"
 
-#include "files/level_set.h"
 #include "files/progress.h"
 #include "game/shipped_solutions.h"
 #include "kajuta_tool_common.h"
@@ -101,15 +100,7 @@ class ProgressProgramTest : public PlatformTest {
   protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        releaseCabinList(globals.FirstCabin);
-        newCabinList();
-        globals.FirstCabin->cells = cabinFromRows(FirstCabin).cells;
-        appendCabin()->cells = cabinFromRows(SecondCabin).cells;
-        appendCabin()->cells = cabinFromRows(ThirdCabin).cells;
-        globals.CabinCount = 3;
-        const fs::path set = game_.path() / "DANE" / "proba.gra";
-        ASSERT_TRUE(writeLevelSetFile(set.string(), "proba.gra", false, "").written());
-        resetGlobals();
+        writeFixtureSet(game_.path(), {FirstCabin, SecondCabin, ThirdCabin});
     }
     RunResult run(const std::string& script, const std::string& arguments = "") {
         const RunResult result =
@@ -126,15 +117,6 @@ class ProgressProgramTest : public PlatformTest {
     static std::string setHash() {
         return levelSetHash({cabinFromRows(FirstCabin).cells, cabinFromRows(SecondCabin).cells,
                              cabinFromRows(ThirdCabin).cells});
-    }
-    static int pixelsDiffering(const ScreenImage& a, const ScreenImage& b) {
-        int differing = 0;
-        for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 640; ++x) {
-                differing += colourAt(a, x, y) != colourAt(b, x, y) ? 1 : 0;
-            }
-        }
-        return differing;
     }
 
   private:

@@ -4,7 +4,6 @@
 // recording holds the key and replays the same game.
 #include "play_fixture.h"
 
-#include "files/level_set.h"
 
 namespace kajuta::test {
 namespace {
@@ -12,15 +11,7 @@ namespace {
 class UndoTest : public PlatformTest {
   protected:
     // The level set "proba" of one cabin, read with "Odczytaj", then "Start".
-    void writeSet(const std::vector<std::string>& rows) {
-        releaseCabinList(globals.FirstCabin);
-        newCabinList();
-        globals.FirstCabin->cells = cabinFromRows(rows).cells;
-        globals.CabinCount = 1;
-        const fs::path set = game_.path() / "DANE" / "proba.gra";
-        ASSERT_TRUE(writeLevelSetFile(set.string(), "proba.gra", false, "").written());
-        resetGlobals();
-    }
+    void writeSet(const std::vector<std::string>& rows) { writeFixtureSet(game_.path(), {rows}); }
     RunResult run(const std::string& playKeys, const std::string& arguments = "") {
         const RunResult result = runProgram(
             game_.path(), ToMenu + "Down Enter \"proba\" Enter\nUp Enter\n" + playKeys, arguments);
