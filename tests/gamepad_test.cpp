@@ -243,7 +243,7 @@ TEST(GamepadKeys, HelpListsEveryControlWithItsKeys) {
     }
 }
 
-TEST(GamepadKeys, TheReadmeShowsTheTableAsHelpDoes) {
+TEST(GamepadKeys, TheManualShowsTheTableAsHelpDoes) {
     std::string indented;
     const std::string help = gamepadKeysText();
     for (std::size_t start = 0; start < help.size();) {
@@ -251,9 +251,9 @@ TEST(GamepadKeys, TheReadmeShowsTheTableAsHelpDoes) {
         indented += "    " + help.substr(start, end - start + 1);
         start = end + 1;
     }
-    EXPECT_NE(readText(std::string(KAJUTA_SOURCE_DIR) + "/README.md").find(indented),
+    EXPECT_NE(readText(std::string(KAJUTA_SOURCE_DIR) + "/docs/playing.md").find(indented),
               std::string::npos)
-        << "README.md should show the gamepad table as --help prints it:\n"
+        << "docs/playing.md should show the gamepad table as --help prints it:\n"
         << indented;
 }
 

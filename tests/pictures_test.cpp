@@ -195,7 +195,7 @@ TEST(PictureToolTest, ToolBuildsTheBankFromAnySourceExactly) {
     resetPlatform();
 }
 
-// The sheet in the README is the one the build draws; every picture on it at 4x.
+// The sheet in docs/architecture.md is the one the build draws; every picture on it at 4x.
 TEST_F(PicturesTest, ContactSheetShowsEveryPictureAtFourTimesAndDocsCopyIsCurrent) {
     const ScreenImage sheet = readPng(SheetInBuild);
     ASSERT_EQ(sheet.width, 620);
