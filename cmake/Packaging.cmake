@@ -55,7 +55,15 @@ endif()
 set(KAJUTA_APP_ID io.github.kajuta.Kajuta)
 configure_file(packaging/${KAJUTA_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/${KAJUTA_APP_ID}.metainfo.xml @ONLY)
-configure_file(packaging/kajuta.6.in ${CMAKE_BINARY_DIR}/kajuta.6 @ONLY)
+# The manual page, made from the manual (docs/playing.md) so that the two never drift.
+add_executable(kajuta_manpage tools/make_manpage.cpp)
+add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/kajuta.6
+    COMMAND kajuta_manpage ${CMAKE_SOURCE_DIR}/docs/playing.md ${PROJECT_VERSION}
+            ${CMAKE_BINARY_DIR}/kajuta.6
+    DEPENDS kajuta_manpage ${CMAKE_SOURCE_DIR}/docs/playing.md
+    COMMENT "Making the manual page from docs/playing.md")
+add_custom_target(manual_page ALL DEPENDS ${CMAKE_BINARY_DIR}/kajuta.6)
 
 install(FILES packaging/kajuta.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/${KAJUTA_APP_ID}.metainfo.xml

@@ -35,6 +35,7 @@ test_packages=(
     libgtest-dev libgmock-dev googletest
     libbenchmark-dev
     xvfb xauth
+    groff-base
 )
 
 # The fuzz targets and their coverage report: clang with libFuzzer and its sanitizer
