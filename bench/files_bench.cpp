@@ -2,7 +2,7 @@
 #include "dialogs/boxes.h"
 #include "files/file_messages.h"
 #include "files/level_set.h"
-#include "model/globals.h"
+#include "model/cabin.h"
 #include "platform/keyboard.h"
 #include "platform/session.h"
 #include "screen/graphics.h"
@@ -40,33 +40,31 @@ class ScratchGameDir {
     std::filesystem::path previous_;
 };
 
-void makeList(int count) {
-    resetGlobals();
-    newCabinList();
+LevelSet makeSet(int count) {
+    LevelSet set;
     for (int i = 1; i < count; ++i) {
-        appendCabin()->cells.bytes.fill(static_cast<TileCode>(i % 21));
+        appendCabin(set).cells.bytes.fill(static_cast<TileCode>(i % 21));
     }
-    globals.CabinCount = static_cast<std::uint8_t>(count);
+    set.cabinCount = static_cast<std::uint8_t>(count);
+    return set;
 }
 
 void BM_WriteLevelSet(benchmark::State& state) {
     const ScratchGameDir dir;
-    makeList(static_cast<int>(state.range(0)));
+    const LevelSet set = makeSet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(writeLevelSet("bench.gra", true, "kod").written());
+        benchmark::DoNotOptimize(writeLevelSet(set, "bench.gra", true, "kod").written());
     }
-    resetGlobals();
 }
 BENCHMARK(BM_WriteLevelSet)->Arg(4)->Arg(255);
 
 void BM_ReadLevelSet(benchmark::State& state) {
     const ScratchGameDir dir;
-    makeList(static_cast<int>(state.range(0)));
-    writeLevelSet("bench.gra", false, "");
+    LevelSet set = makeSet(static_cast<int>(state.range(0)));
+    writeLevelSet(set, "bench.gra", false, "");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(readLevelSet("bench.gra").loaded());
+        benchmark::DoNotOptimize(readLevelSet("bench.gra", set).loaded());
     }
-    resetGlobals();
 }
 BENCHMARK(BM_ReadLevelSet)->Arg(4)->Arg(255);
 

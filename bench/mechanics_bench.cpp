@@ -3,7 +3,7 @@
 #include "files/pictures.h"
 #include "game/screen_view.h"
 #include "game/session_input.h"
-#include "model/globals.h"
+
 #include "platform/session.h"
 #include "play/attractors.h"
 #include "play/shots.h"
@@ -20,7 +20,6 @@ SessionPlayInput sessionInput;
 // make bench runs in the game directory, where the picture bank is.
 void startScreen() {
     resetPlatform();
-    resetGlobals();
     openGraphics();
     loadPictures();
 }

@@ -1,7 +1,6 @@
 // Costs of the platform layer and of a headless run of the menu.
 #include "editor/editor.h"
 #include "game/menu.h"
-#include "model/globals.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/session.h"
@@ -42,7 +41,6 @@ void runHeadless(benchmark::State& state, const std::vector<ScriptKey>& script,
     std::uint64_t virtualMicros = 0;
     for (auto _ : state) {
         resetPlatform();
-        resetGlobals();
         setScriptedKeys(script, lingerMs);
         try {
             runProgram(runEditor);

@@ -5,7 +5,7 @@
 #include "game/screen_view.h"
 #include "game/session_input.h"
 #include "model/cabin_text.h"
-#include "model/globals.h"
+
 #include "platform/session.h"
 #include "play/play_loop.h"
 #include "screen/graphics.h"
@@ -57,7 +57,6 @@ Cabin busyCabin() {
 
 void BM_PlayPassesOnABusyCabin(benchmark::State& state) {
     resetPlatform();
-    resetGlobals();
     openGraphics();
     loadPictures();
     const Cabin cabin = busyCabin();
@@ -85,7 +84,6 @@ BENCHMARK(BM_PlayPassesOnABusyCabin)->Unit(benchmark::kMillisecond);
 // The same loop on a quiet cabin: no shots, no blasts, one key in four passes.
 void BM_PlayPassesOnAQuietCabin(benchmark::State& state) {
     resetPlatform();
-    resetGlobals();
     openGraphics();
     loadPictures();
     Cabin cabin;

@@ -1,10 +1,8 @@
 #pragma once
-// Shared by the fuzz targets: a game directory to run the file readers in, a snapshot of the
-// game's globals to tell whether a call changed anything, and a check that stops the fuzzer
-// with the broken property.
+// Shared by the fuzz targets: a game directory to run the file readers in, the grids of a
+// level set, and a check that stops the fuzzer with the broken property.
 
 #include "model/cabin.h"
-#include "model/globals.h"
 #include "platform/files.h"
 
 #include <cstdint>
@@ -67,65 +65,17 @@ inline void putFile(const std::string& path, const Bytes& bytes) {
     putFile(path, bytes.data(), bytes.size());
 }
 
-inline std::vector<CabinGrid> gridsFrom(const Cabin* first) {
+inline std::vector<CabinGrid> gridsOf(const LevelSet& set) {
     std::vector<CabinGrid> grids;
-    for (const Cabin* cabin = first; cabin != nullptr; cabin = cabin->next) {
-        grids.push_back(cabin->cells);
+    for (const Cabin& cabin : set.cabins) {
+        grids.push_back(cabin.cells);
     }
     return grids;
 }
 
-// Everything of the globals that a file reader may change, pointers included.
-struct GlobalsSnapshot {
-    const Cabin* firstCabin = nullptr;
-    const Cabin* currentCabin = nullptr;
-    std::vector<const Cabin*> links; // prev and next of every cabin of the list
-    std::vector<CabinGrid> grids;
-    std::uint8_t cabinCount = 0;
-    std::int16_t cabinNumber = 0;
-    std::uint8_t lives = 0;
-    std::int16_t nextBonusCabin = 0;
-    std::string levelSetName;
-    std::uint8_t reservedByte = 0;
-    const Cabin* savedCabin = nullptr;
-    const Cabin* savedCabinNext = nullptr;
-
-    bool operator==(const GlobalsSnapshot&) const = default;
-};
-
-inline GlobalsSnapshot snapshotGlobals() {
-    GlobalsSnapshot s;
-    s.firstCabin = globals.FirstCabin;
-    s.currentCabin = globals.CurrentCabin;
-    for (const Cabin* cabin = globals.FirstCabin; cabin != nullptr; cabin = cabin->next) {
-        s.links.push_back(cabin->prev);
-        s.links.push_back(cabin->next);
-    }
-    s.grids = gridsFrom(globals.FirstCabin);
-    s.cabinCount = globals.CabinCount;
-    s.cabinNumber = globals.CabinNumber;
-    s.lives = globals.Lives;
-    s.nextBonusCabin = globals.NextBonusCabin;
-    s.levelSetName = globals.LevelSetName;
-    s.reservedByte = globals.ReservedByte;
-    s.savedCabin = globals.SavedCabin.get();
-    s.savedCabinNext = globals.SavedCabin ? globals.SavedCabin->next : nullptr;
-    return s;
-}
-
-// The list of the cabins holds exactly `count` cabins (one when the count is 0), linked
-// both ways, and the first one has no prev.
-inline bool listIsSound(std::size_t count) {
-    const std::size_t expected = count == 0 ? 1 : count;
-    std::size_t seen = 0;
-    const Cabin* previous = nullptr;
-    for (const Cabin* cabin = globals.FirstCabin; cabin != nullptr; cabin = cabin->next) {
-        if (cabin->prev != previous || ++seen > expected) {
-            return false;
-        }
-        previous = cabin;
-    }
-    return seen == expected;
+// The set's list holds exactly `count` cabins, one when the count is 0.
+inline bool listIsSound(const LevelSet& set, std::size_t count) {
+    return set.cabins.size() == (count == 0 ? 1 : count);
 }
 
 } // namespace kajuta::fuzz

@@ -6,7 +6,7 @@
 #include "files/saved_game.h"
 #include "fuzz_support.h"
 #include "game/menu.h"
-#include "model/globals.h"
+#include "game/screen_view.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/game_directory.h"
@@ -235,46 +235,22 @@ void checkGameDirectory(const fs::path& root, const Files& before, const GameInp
     }
 }
 
-// The cabin list and what names it: what the editor must give back and play must not change.
-struct ListSnapshot {
-    const Cabin* first = nullptr;
-    std::vector<const Cabin*> links;
-    std::vector<CabinGrid> grids;
-    std::uint8_t count = 0;
-    std::string name;
-    std::uint8_t reserved = 0;
-    bool operator==(const ListSnapshot&) const = default;
-};
-
-ListSnapshot snapshotList() {
-    ListSnapshot s;
-    s.first = globals.FirstCabin;
-    for (const Cabin* cabin = globals.FirstCabin; cabin != nullptr; cabin = cabin->next) {
-        s.links.push_back(cabin->prev);
-        s.links.push_back(cabin->next);
-        s.grids.push_back(cabin->cells);
-    }
-    s.count = globals.CabinCount;
-    s.name = globals.LevelSetName;
-    s.reserved = globals.ReservedByte;
-    return s;
-}
-
 constexpr std::int16_t StartEntryY = 10;
 constexpr std::int16_t EditorEntryY = 100;
 
 // The program as runProgram runs it, with the list checked around every menu key that
 // could start a game or the editor.
 void runProgramChecked(GameRunReport& report) {
-    startUp();
-    while (!globals.QuitRequested) {
+    Game game;
+    startUp(game);
+    while (!game.menu.quitRequested) {
         const bool keepsList =
-            globals.MenuCursorY == StartEntryY || globals.MenuCursorY == EditorEntryY;
-        const ListSnapshot before = keepsList ? snapshotList() : ListSnapshot{};
-        runMenuKey(runEditor);
+            game.menu.cursorY == StartEntryY || game.menu.cursorY == EditorEntryY;
+        const LevelSet before = keepsList ? game.run.levelSet : LevelSet{};
+        runMenuKey(game, runEditor);
         if (keepsList) {
-            check(snapshotList() == before,
-                  "the editor and play leave the game's cabin list as it was");
+            check(game.run.levelSet == before,
+                  "the editor and play leave the game's level set as it was");
         }
     }
     closeGraphics();
@@ -319,7 +295,7 @@ GameRunReport runWholeGame(const GameInput& input, bool hashScreen) {
     const Files files = filesOf(input);
     FreshGameDirectory directory(files);
     resetPlatform();
-    resetGlobals();
+    screenPlayView() = ScreenPlayView{};
     {
         SessionOptions options;
         options.headless = true;
@@ -344,7 +320,7 @@ GameRunReport runWholeGame(const GameInput& input, bool hashScreen) {
         endSession();
     }
     resetPlatform();
-    resetGlobals();
+    screenPlayView() = ScreenPlayView{};
     // The pictures live as long as the program; a run gives them back, so that every run
     // frees what it takes and a leak shows as one.
     Pictures = {};

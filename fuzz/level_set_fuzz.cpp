@@ -75,8 +75,8 @@ bool screenIsBlank() {
     return std::all_of(screen.begin(), screen.end(), [](std::uint8_t c) { return c == 0; });
 }
 
-bool gridsMatchFile(const FileView& file) {
-    const std::vector<CabinGrid> grids = gridsFrom(globals.FirstCabin);
+bool gridsMatchFile(const FileView& file, const LevelSet& set) {
+    const std::vector<CabinGrid> grids = gridsOf(set);
     if (file.count() == 0) {
         return grids.size() == 1 && grids[0] == CabinGrid{};
     }
@@ -92,20 +92,15 @@ bool gridsMatchFile(const FileView& file) {
     return true;
 }
 
-void checkLoadedFrom(const FileView& file, const char* property) {
-    check(globals.CabinCount == file.count(), property);
-    check(globals.ReservedByte == file.data[12], property);
-    check(listIsSound(file.count()), property);
-    check(gridsMatchFile(file), property);
-    const Cabin* last = globals.FirstCabin;
-    while (last->next != nullptr) {
-        last = last->next;
-    }
-    check(globals.CurrentCabin == last, property);
+void checkLoadedFrom(const FileView& file, const LevelSet& set, const char* property) {
+    check(set.cabinCount == file.count(), property);
+    check(set.reservedByte == file.data[12], property);
+    check(listIsSound(set, file.count()), property);
+    check(gridsMatchFile(file, set), property);
 }
 
 // The editor's read: asks for the code of a locked set, refuses a foreign marker unasked.
-void readAsEditor(const FileView& file) {
+void readAsEditor(const FileView& file, LevelSet& set) {
     const LevelSetHeader header = file.header();
     const std::string_view marker = markerOf(header);
     const std::string stored = storedCode(header);
@@ -116,16 +111,16 @@ void readAsEditor(const FileView& file) {
         marker == "NIE" ||
         (marker == "KOD" && codeLength(header) <= EditCodeMaximum && typed == stored);
     typeCode(typed);
-    const GlobalsSnapshot before = snapshotGlobals();
+    const LevelSet before = set;
 
-    const LoadResult result = readLevelSet("fuzz.gra", askLevelSetCode);
+    const LoadResult result = readLevelSet("fuzz.gra", set, askLevelSetCode);
 
     check(keyPressed() != asks, "the code is asked for exactly when the marker is KOD");
     drainKeys();
     if (!file.whole()) {
         check(result.outcome == LoadOutcome::Damaged, "a short file is damaged");
         check(!result.message.empty(), "a damaged file has a message");
-        check(snapshotGlobals() == before, "a damaged file changes nothing");
+        check(set == before, "a damaged file changes nothing");
         return;
     }
     if (asks) {
@@ -134,13 +129,13 @@ void readAsEditor(const FileView& file) {
     if (!accepted) {
         check(result.outcome == LoadOutcome::Refused, "a wrong code or marker refuses the set");
         check(result.message.empty(), "a refusal shows nothing");
-        GlobalsSnapshot expected = before;
-        expected.levelSetName = "fuzz";
-        check(snapshotGlobals() == expected, "a refused set changes only LevelSetName");
+        LevelSet expected = before;
+        expected.name = "fuzz";
+        check(set == expected, "a refused set changes only its name");
         return;
     }
     check(result.outcome == LoadOutcome::Loaded, "an open set, or the right code, loads");
-    checkLoadedFrom(file, "the editor's read holds the file's cabins");
+    checkLoadedFrom(file, set, "the editor's read holds the file's cabins");
 }
 
 Bytes fileBytes(const std::string& path) {
@@ -151,12 +146,12 @@ Bytes fileBytes(const std::string& path) {
 
 // Writes the loaded set back through the writer and compares the bytes that the format
 // fixes: the length byte is always 10, the random padding of a locked set is free.
-void writeBack(const FileView& file) {
+void writeBack(const FileView& file, const LevelSet& set) {
     const LevelSetHeader header = file.header();
     const std::string_view marker = markerOf(header);
     const bool locked = marker == "KOD";
     const std::string code = locked ? storedCode(header) : "";
-    const WriteResult written = writeLevelSet("back.gra", locked, code);
+    const WriteResult written = writeLevelSet(set, "back.gra", locked, code);
     check(written.written(), "a loaded set can be written back");
     const Bytes out = fileBytes("DANE\\back.gra");
 
@@ -187,11 +182,11 @@ void writeBack(const FileView& file) {
           "the padding of a locked header is random bytes 0..254");
 }
 
-void readBack(const FileView& file) {
-    const LoadResult again = readLevelSet("back.gra");
+void readBack(const FileView& file, LevelSet& set) {
+    const LoadResult again = readLevelSet("back.gra", set);
     check(again.loaded(), "a written set reads back");
-    check(globals.LevelSetName == "back", "reading names the set");
-    checkLoadedFrom(file, "the written set reads back to the same cabins");
+    check(set.name == "back", "reading names the set");
+    checkLoadedFrom(file, set, "the written set reads back to the same cabins");
 }
 
 } // namespace
@@ -199,28 +194,30 @@ void readBack(const FileView& file) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     enterGameDirectory("level-set");
     resetPlatform();
-    resetGlobals();
     openGraphics();
-    newCabinList();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FileView file{data, size};
     putFile("DANE/fuzz.gra", data, size);
-    readAsEditor(file);
+    LevelSet editors;
+    readAsEditor(file, editors);
 
-    const GlobalsSnapshot before = snapshotGlobals();
-    const LoadResult result = readLevelSet("fuzz.gra");
+    LevelSet games;
+    games.name = "morvi";
+    games.reservedByte = 7;
+    const LevelSet before = games;
+    const LoadResult result = readLevelSet("fuzz.gra", games);
     if (!file.whole()) {
         check(result.outcome == LoadOutcome::Damaged, "a short file is damaged");
-        check(snapshotGlobals() == before, "a damaged file changes nothing, LevelSetName included");
+        check(games == before, "a damaged file changes nothing, the name included");
         return 0;
     }
     check(result.loaded(), "the game loads every whole file, whatever its marker");
-    check(globals.LevelSetName == "fuzz", "reading names the set");
-    checkLoadedFrom(file, "the game's read holds the file's cabins");
-    writeBack(file);
-    readBack(file);
+    check(games.name == "fuzz", "reading names the set");
+    checkLoadedFrom(file, games, "the game's read holds the file's cabins");
+    writeBack(file, games);
+    readBack(file, games);
     return 0;
 }

@@ -8,8 +8,8 @@
 #include "files/level_set.h"
 #include "files/saved_game.h"
 #include "game_input.h"
+#include "model/cabin.h"
 #include "model/cabin_text.h"
-#include "model/globals.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -77,10 +77,10 @@ void writeSeed(const fs::path& file, const Bytes& bytes) {
 
 // An open level set holding one cabin.
 Bytes oneCabinSet(const CabinGrid& grid) {
-    releaseCabinList(globals.FirstCabin);
-    newCabinList();
-    globals.FirstCabin->cells = grid;
-    return levelSetBytes(globals.FirstCabin, 1, 0, false, "");
+    LevelSet set;
+    set.cabins.front().cells = grid;
+    set.cabinCount = 1;
+    return levelSetBytes(set, false, "");
 }
 
 std::string twoDigits(std::size_t n) {
@@ -156,7 +156,6 @@ int main(int argc, char** argv) {
                   encodeGameInput(GameStart::Title, *keys, std::nullopt, std::nullopt));
         ++written;
     }
-    resetGlobals();
     std::printf("%d seeds in %s\n", written, out.c_str());
     return 0;
 }

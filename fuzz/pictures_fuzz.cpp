@@ -76,7 +76,6 @@ void checkPictures(const std::uint8_t* data) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     enterGameDirectory("pictures");
     resetPlatform();
-    resetGlobals();
     openGraphics();
     findPixelBits();
     return 0;

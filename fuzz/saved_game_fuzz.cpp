@@ -25,22 +25,16 @@ constexpr int GridOffset = 14;
 // The level sets of the game directory that a saved game may name, by lower-case name.
 std::map<std::string, std::vector<CabinGrid>> levelSets;
 
-void makeList(const std::vector<CabinGrid>& grids) {
-    releaseCabinList(globals.FirstCabin);
-    newCabinList();
-    globals.CurrentCabin = globals.FirstCabin;
+Bytes setBytes(const std::vector<CabinGrid>& grids, bool locked) {
+    LevelSet set;
     for (std::size_t i = 0; i < grids.size(); ++i) {
         if (i > 0) {
-            globals.CurrentCabin = appendCabin();
+            appendCabin(set);
         }
-        globals.CurrentCabin->cells = grids[i];
+        set.cabins[i].cells = grids[i];
     }
-    globals.CabinCount = static_cast<std::uint8_t>(grids.size());
-}
-
-Bytes setBytes(const std::vector<CabinGrid>& grids, bool locked) {
-    makeList(grids);
-    return levelSetBytes(globals.FirstCabin, globals.CabinCount, 0, locked, "abc");
+    set.cabinCount = static_cast<std::uint8_t>(grids.size());
+    return levelSetBytes(set, locked, "abc");
 }
 
 std::vector<CabinGrid> defaultCabins() {
@@ -67,7 +61,6 @@ void makeLevelSets() {
     putFile("DANE/krotki.gra", shortSet);
     fs::create_directory("DANE/katalog.gra");
     levelSets = {{"morvi", morvi}, {"zamek", locked}, {"pusty", {}}};
-    makeList(morvi);
 }
 
 std::string lowerCase(std::string text) {
@@ -110,31 +103,28 @@ const std::vector<CabinGrid>* continuedSet(const SavedFields& fields) {
     return &found->second;
 }
 
-void checkContinued(const SavedFields& fields, const std::vector<CabinGrid>& set,
-                    const Cabin& saved) {
-    check(globals.LevelSetName == fields.name, "LevelSetName is the saved one");
-    check(globals.Lives == fields.lives, "Lives is the saved value");
-    check(globals.CabinNumber == fields.number, "CabinNumber is the saved value");
-    check(globals.CabinCount == set.size(), "CabinCount is the set's count");
-    check(listIsSound(set.size()), "the list is the set's list");
-    const std::vector<CabinGrid> grids = gridsFrom(globals.FirstCabin);
+void checkContinued(const SavedFields& fields, const std::vector<CabinGrid>& set, GameRun run) {
+    check(run.levelSet.name == fields.name, "LevelSetName is the saved one");
+    check(run.lives == fields.lives, "Lives is the saved value");
+    check(run.cabinNumber == fields.number, "CabinNumber is the saved value");
+    check(run.levelSet.cabinCount == set.size(), "CabinCount is the set's count");
+    check(listIsSound(run.levelSet, set.size()), "the list is the set's list");
+    const std::vector<CabinGrid> grids = gridsOf(run.levelSet);
     check(set.empty() ? grids == std::vector<CabinGrid>(1) : grids == set,
           "the list holds the set's cabins");
-    check(std::equal(saved.cells.bytes.begin(), saved.cells.bytes.end(), fields.grid),
+    const Cabin* saved = run.currentCabin();
+    check(saved != nullptr && saved == &*run.savedCabin, "the saved cabin is played first");
+    check(std::equal(saved->cells.bytes.begin(), saved->cells.bytes.end(), fields.grid),
           "the saved cabin holds the saved grid");
-    check(saved.prev == nullptr, "nothing comes before the saved cabin");
-    const Cabin* next = globals.FirstCabin;
-    for (int i = 0; i < fields.number && next != nullptr; ++i) {
-        next = next->next;
-    }
-    if (static_cast<std::size_t>(fields.number) == set.size()) {
-        next = nullptr;
-    }
-    check(saved.next == next, "the saved cabin leads on to the cabin after it");
+    run.moveOn();
+    const std::size_t after = static_cast<std::size_t>(fields.number) + 1;
+    const Cabin* next = after <= set.size() ? &run.levelSet.cabins[after - 1] : nullptr;
+    check(run.currentCabin() == next, "the saved cabin leads on to the cabin after it");
 }
 
-void checkWrittenBack(const std::uint8_t* data, const Cabin& saved) {
-    const WriteResult written = writeSavedGame("back.sav", saved);
+void checkWrittenBack(const std::uint8_t* data, const GameRun& run) {
+    const SavedGamePlace place{run.levelSet.name, run.lives, run.cabinNumber};
+    const WriteResult written = writeSavedGame("back.sav", place, *run.currentCabin());
     check(written.written(), "a continued game can be saved again");
     const std::optional<Bytes> out = tryReadFile("DANE\\back.sav");
     check(out && out->size() == SavedGameBytes, "a saved game is 322 bytes");
@@ -153,7 +143,6 @@ void checkWrittenBack(const std::uint8_t* data, const Cabin& saved) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     enterGameDirectory("saved-game");
     resetPlatform();
-    resetGlobals();
     makeLevelSets();
     return 0;
 }
@@ -162,21 +151,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     putFile("DANE/fuzz.sav", data, size);
     const SavedFields fields = decode(data, size);
     const std::vector<CabinGrid>* set = continuedSet(fields);
-    const GlobalsSnapshot before = snapshotGlobals();
 
-    SavedGameResult result = readSavedGame("fuzz.sav");
+    const SavedGameResult result = readSavedGame("fuzz.sav");
 
     if (set == nullptr) {
-        check(!result.loaded() && !result.cabin, "an unsound saved game is not continued");
+        check(!result.loaded() && !result.run.savedCabin, "an unsound saved game is not continued");
         check(!result.message.empty(), "an unsound saved game has a message");
-        check(snapshotGlobals() == before, "an unsound saved game changes nothing");
         return 0;
     }
-    check(result.loaded() && result.cabin != nullptr, "a sound saved game is continued");
-    checkContinued(fields, *set, *result.cabin);
-    checkWrittenBack(data, *result.cabin);
-    // As the menu does: the saved cabin is kept and played.
-    globals.SavedCabin = std::move(result.cabin);
-    globals.CurrentCabin = globals.SavedCabin.get();
+    check(result.loaded() && result.run.savedCabin.has_value(), "a sound saved game is continued");
+    checkContinued(fields, *set, result.run);
+    checkWrittenBack(data, result.run);
     return 0;
 }

@@ -146,13 +146,15 @@ CabinGrid randomCabin(Random& random, const std::vector<CabinGrid>& defaults) {
 }
 
 Bytes levelSetOf(const std::vector<CabinGrid>& grids, bool locked) {
-    std::vector<Cabin> cabins(grids.size());
+    LevelSet set;
     for (std::size_t i = 0; i < grids.size(); ++i) {
-        cabins[i].cells = grids[i];
-        cabins[i].prev = i > 0 ? &cabins[i - 1] : nullptr;
-        cabins[i].next = i + 1 < grids.size() ? &cabins[i + 1] : nullptr;
+        if (i > 0) {
+            appendCabin(set);
+        }
+        set.cabins[i].cells = grids[i];
     }
-    return levelSetBytes(cabins.data(), static_cast<std::uint8_t>(grids.size()), 0, locked, "abc");
+    set.cabinCount = static_cast<std::uint8_t>(grids.size());
+    return levelSetBytes(set, locked, "abc");
 }
 
 Bytes randomInput(Random& random, const std::vector<CabinGrid>& defaults) {

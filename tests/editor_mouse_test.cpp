@@ -106,12 +106,12 @@ class EditorMouseTest : public RecordedWindowTest {
     // that F4 wrote.
     std::pair<Framebuffer, std::vector<std::uint8_t>> runEditorToEnd() {
         EditorState editor;
-        enterEditor(editor);
+        GameRun game;
+        enterEditor(editor, game);
         while (!editor.leaving) {
             runEditorInput(editor);
         }
         const Framebuffer screen = framebuffer();
-        leaveEditor(editor);
         return {screen, readBytes(directory.path() / "DANE" / "mysz.gra")};
     }
 };
@@ -131,7 +131,6 @@ TEST_F(EditorMouseTest, MouseActionsDoWhatTheirKeysDoToTheByteAndPixel) {
     const std::vector<std::string> recorded = recordedWords();
 
     resetPlatform();
-    resetGlobals();
     openGraphics();
     loadPictureBank(BuiltPictureBank);
     fs::remove(directory.path() / "DANE" / "mysz.gra");
@@ -201,7 +200,8 @@ class EditorLegendTest : public PlatformTest, public ::testing::WithParamInterfa
 TEST_P(EditorLegendTest, EveryPixelOfACommandTypesItsFunctionKey) {
     ASSERT_TRUE(selectLanguage(GetParam()));
     EditorState editor;
-    enterEditor(editor);
+    GameRun game;
+    enterEditor(editor, game);
     const TextSettings standing = getTextSettings();
     const Framebuffer& screen = framebuffer();
     const struct {
@@ -229,7 +229,6 @@ TEST_P(EditorLegendTest, EveryPixelOfACommandTypesItsFunctionKey) {
     EXPECT_FALSE(legendKeyAt(20, 439));
     EXPECT_FALSE(legendKeyAt(cellX(3), cellY(3)));
     EXPECT_TRUE(getTextSettings() == standing) << "the text style is left as it was";
-    leaveEditor(editor);
 }
 
 std::string languageName(const ::testing::TestParamInfo<Language>& language) {

@@ -92,31 +92,19 @@ class EditorTest : public PlatformTest {
     void SetUp() override {
         PlatformTest::SetUp();
         makeDistinctPictures();
-        // The game's list: three cabins, the second one current.
-        newCabinList();
-        setCell(1, 1, Wall, *globals.FirstCabin);
-        appendCabin();
-        appendCabin();
-        globals.CabinCount = 3;
-        globals.CabinNumber = 2;
-        globals.CurrentCabin = globals.FirstCabin->next;
-        globals.LevelSetName = "morvi";
-        globals.ReservedByte = 7;
-        gameList = globals.FirstCabin;
+        // The game's run: three cabins, the second one current.
+        game.levelSet.cabins.assign(3, Cabin{});
+        setCell(1, 1, Wall, game.levelSet.cabins.front());
+        game.levelSet.cabinCount = 3;
+        game.levelSet.name = "morvi";
+        game.levelSet.reservedByte = 7;
+        game.startAt(2);
+        gameBefore = game;
         setTextStyle(1, 0, 3);
         setColor(15);
     }
-    void TearDown() override {
-        if (inEditor) {
-            leaveEditor(editor);
-        }
-        PlatformTest::TearDown();
-    }
 
-    void enter() {
-        enterEditor(editor);
-        inEditor = true;
-    }
+    void enter() { enterEditor(editor, game); }
     void press(const std::string& script) {
         for (const KeyPress& key : keys(script)) {
             typeKeys({key});
@@ -126,13 +114,11 @@ class EditorTest : public PlatformTest {
     void leave() {
         press("Esc");
         EXPECT_TRUE(editor.leaving);
-        leaveEditor(editor);
-        inEditor = false;
     }
 
     EditorState editor;
-    bool inEditor = false;
-    Cabin* gameList = nullptr;
+    GameRun game;
+    GameRun gameBefore;
 };
 
 TEST_F(EditorTest, EnteringDrawsLabelLegendPaletteAndCursor) {
@@ -142,12 +128,12 @@ TEST_F(EditorTest, EnteringDrawsLabelLegendPaletteAndCursor) {
     drawRectangle(200, 350, 630, 470);
     setColor(15);
     enter();
-    EXPECT_EQ(globals.CabinCount, 1);
-    EXPECT_EQ(globals.CabinNumber, 1);
-    EXPECT_NE(globals.FirstCabin, gameList);
-    EXPECT_EQ(editor.editCabin, globals.FirstCabin);
-    EXPECT_EQ(countCabins(globals.FirstCabin), 1);
-    EXPECT_EQ(globals.FirstCabin->cells, CabinGrid{});
+    EXPECT_EQ(editor.levelSet.cabinCount, 1);
+    EXPECT_EQ(editor.cabinNumber, 1);
+    EXPECT_EQ(editor.levelSet.cabins.size(), 1u);
+    EXPECT_EQ(editCabin(editor).cells, CabinGrid{});
+    EXPECT_EQ(editor.levelSet.name, "morvi") << "what F4 writes until F5 reads another set";
+    EXPECT_EQ(editor.levelSet.reservedByte, 7);
     EXPECT_FALSE(anyPixelOfColour(0, 0, 639, 479, 14)) << "menu and status panel cleared";
     EXPECT_TRUE(anyPixelOfColour(160, 330, 300, 360, 15)) << "the cabin label";
     EXPECT_TRUE(anyPixelOfColour(5, 440, 400, 479, 10)) << "the legend";
@@ -247,7 +233,7 @@ TEST_F(EditorTest, SpacePlacesEveryEntryAndTheEraseToolClears) {
     for (int entry = 1; entry <= 20; ++entry) {
         press("Space");
         press("Space"); // twice: the same picture, the cursor still on top
-        EXPECT_EQ(getCell(entry, 1, *editor.editCabin), entry);
+        EXPECT_EQ(getCell(entry, 1, editCabin(editor)), entry);
         EXPECT_EQ(pictureUnderCursor(editor.cursorX, editor.cursorY), entry) << entry;
         press("a Right");
         EXPECT_EQ(pictureAt(cellX(entry), cellY(1)), entry) << entry;
@@ -256,41 +242,31 @@ TEST_F(EditorTest, SpacePlacesEveryEntryAndTheEraseToolClears) {
     EXPECT_EQ(editor.selectedEntry, EraseTool);
     press("Space");
     EXPECT_EQ(pictureUnderCursor(editor.cursorX, editor.cursorY), Picture::Blank);
-    EXPECT_EQ(getCell(21, 1, *editor.editCabin), Empty);
+    EXPECT_EQ(getCell(21, 1, editCabin(editor)), Empty);
     for (int i = 0; i < 18; ++i) {
         press("Left");
     }
     press("Space");
-    EXPECT_EQ(getCell(3, 1, *editor.editCabin), Empty);
+    EXPECT_EQ(getCell(3, 1, editCabin(editor)), Empty);
     EXPECT_EQ(pictureUnderCursor(cellX(3), cellY(1)), Picture::Blank);
     CabinGrid expected;
     for (int column = 1; column <= 20; ++column) {
         expected.bytes[static_cast<std::size_t>(gridOffset(column, 1))] =
             static_cast<TileCode>(column == 3 ? Empty : column);
     }
-    EXPECT_EQ(editor.editCabin->cells, expected);
+    EXPECT_EQ(editCabin(editor).cells, expected);
 }
 
-TEST_F(EditorTest, LeavingGivesBackTheGameListUntouched) {
-    const CabinGrid firstGrid = gameList->cells;
+TEST_F(EditorTest, EditingLeavesTheGameUntouched) {
     enter();
     press("Space Right a Space F1 F1 Space F3 Down Space");
-    globals.LevelSetName = "other";
-    globals.ReservedByte = 1;
-    EXPECT_EQ(globals.CabinCount, 3);
+    EXPECT_EQ(editor.levelSet.cabinCount, 3);
     leave();
-    EXPECT_EQ(globals.FirstCabin, gameList);
-    EXPECT_EQ(globals.CabinCount, 3);
-    EXPECT_EQ(globals.CabinNumber, 2);
-    EXPECT_EQ(globals.CurrentCabin, gameList->next);
-    EXPECT_EQ(globals.LevelSetName, "morvi");
-    EXPECT_EQ(globals.ReservedByte, 7);
-    EXPECT_EQ(countCabins(globals.FirstCabin), 3);
-    EXPECT_EQ(gameList->cells, firstGrid);
+    EXPECT_EQ(game, gameBefore);
 }
 
 // A run can end inside the editor (a headless script runs out, the window is closed): the
-// game's list comes back all the same, and the editor's own list is released.
+// game is as it was all the same.
 TEST_F(EditorTest, ARunEndingInsideTheEditorGivesBackTheGameList) {
     const struct {
         const char* script;
@@ -301,13 +277,8 @@ TEST_F(EditorTest, ARunEndingInsideTheEditorGivesBackTheGameList) {
     };
     for (const auto& c : cases) {
         setScriptedKeys(parseKeyScript(c.script).keys, 0);
-        EXPECT_THROW(runEditor(), RunFinished) << c.script;
-        EXPECT_EQ(globals.FirstCabin, gameList) << c.script;
-        EXPECT_EQ(globals.CabinCount, 3) << c.script;
-        EXPECT_EQ(globals.CabinNumber, 2) << c.script;
-        EXPECT_EQ(globals.LevelSetName, "morvi") << c.script;
-        EXPECT_EQ(globals.ReservedByte, 7) << c.script;
-        EXPECT_EQ(countCabins(globals.FirstCabin), 3) << c.script;
+        EXPECT_THROW(runEditor(game), RunFinished) << c.script;
+        EXPECT_EQ(game, gameBefore) << c.script;
     }
 }
 
@@ -320,14 +291,14 @@ TEST_F(EditorTest, NextAndPreviousPageTheListAndStopAtItsEnds) {
     press("F2");
     EXPECT_EQ(framebuffer(), onFirst) << "F2 on the only cabin";
     press("F1");
-    EXPECT_EQ(globals.CabinNumber, 2);
+    EXPECT_EQ(editor.cabinNumber, 2);
     EXPECT_EQ(pictureUnderCursor(180, 20), ClearCell) << "the new cabin is shown empty";
     const Framebuffer onLast = framebuffer();
     press("F2");
     EXPECT_EQ(framebuffer(), onLast) << "F2 on the last cabin";
     press("F3");
-    EXPECT_EQ(globals.CabinNumber, 1);
-    EXPECT_EQ(editor.editCabin, globals.FirstCabin);
+    EXPECT_EQ(editor.cabinNumber, 1);
+    EXPECT_EQ(&editCabin(editor), &editor.levelSet.cabins.front());
     EXPECT_EQ(pictureUnderCursor(180, 20), Wall) << "the cursor on top of the tile";
     press("Right");
     EXPECT_EQ(pictureAt(180, 20), Wall) << "the step leaves the tile clean";
@@ -340,14 +311,13 @@ TEST_F(EditorTest, NewCabinIsAlwaysAddedLastAndShown) {
     enter();
     press("F1 F1 F1 F1"); // five cabins
     press("F3 F3 F3");    // cabin 2 on display
-    EXPECT_EQ(globals.CabinNumber, 2);
+    EXPECT_EQ(editor.cabinNumber, 2);
     const Framebuffer onCabin2 = framebuffer();
     press("F1");
-    EXPECT_EQ(globals.CabinCount, 6);
-    EXPECT_EQ(globals.CabinNumber, 6);
-    EXPECT_EQ(countCabins(globals.FirstCabin), 6);
-    EXPECT_EQ(editor.editCabin->next, nullptr);
-    EXPECT_EQ(editor.editCabin->prev->prev->prev->prev->prev, globals.FirstCabin);
+    EXPECT_EQ(editor.levelSet.cabinCount, 6);
+    EXPECT_EQ(editor.cabinNumber, 6);
+    EXPECT_EQ(editor.levelSet.cabins.size(), 6u);
+    EXPECT_EQ(&editCabin(editor), &editor.levelSet.cabins.back());
     // Only the label changed: the same empty board with the cursor.
     for (int y = 0; y < ScreenHeight; ++y) {
         for (int x = 0; x < ScreenWidth; ++x) {
@@ -360,8 +330,7 @@ TEST_F(EditorTest, NewCabinIsAlwaysAddedLastAndShown) {
     }
     // The label now differs from "Kajuta : 2" and reads the same as a fresh "Kajuta : 6".
     const Framebuffer labelled6 = framebuffer();
-    globals.CabinNumber = 6;
-    drawCabinLabel();
+    drawCabinLabel(editor);
     EXPECT_EQ(framebuffer(), labelled6);
 }
 
@@ -370,19 +339,18 @@ TEST_F(EditorTest, NewCabinDoesNothingWith255Cabins) {
     for (int i = 1; i < MostCabins; ++i) {
         editorNewCabin(editor);
     }
-    EXPECT_EQ(globals.CabinCount, 255);
-    EXPECT_EQ(globals.CabinNumber, 255);
-    Cabin* const last = editor.editCabin;
+    EXPECT_EQ(editor.levelSet.cabinCount, 255);
+    EXPECT_EQ(editor.cabinNumber, 255);
+    const Cabin* const last = &editCabin(editor);
     const Framebuffer before = framebuffer();
     press("F1");
-    EXPECT_EQ(globals.CabinCount, 255);
-    EXPECT_EQ(globals.CabinNumber, 255);
-    EXPECT_EQ(editor.editCabin, last);
-    EXPECT_EQ(countCabins(globals.FirstCabin), 255);
+    EXPECT_EQ(editor.levelSet.cabinCount, 255);
+    EXPECT_EQ(editor.cabinNumber, 255);
+    EXPECT_EQ(&editCabin(editor), last);
+    EXPECT_EQ(editor.levelSet.cabins.size(), 255u);
     EXPECT_EQ(framebuffer(), before);
     leave();
-    EXPECT_EQ(globals.FirstCabin, gameList);
-    EXPECT_EQ(globals.CabinCount, 3);
+    EXPECT_EQ(game, gameBefore);
 }
 
 } // namespace

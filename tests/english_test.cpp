@@ -106,9 +106,10 @@ TEST_F(EnglishTest, SwitchChoosesTheCatalogAndPolishNeverAsksIt) {
 
 // Every screen and box of the game drawn in English: the catalog holds every text they ask.
 TEST_F(EnglishTest, CatalogHoldsEveryTextTheScreensShow) {
-    drawMenuScreen();
+    Game game;
+    drawMenuScreen(game);
     typeKeys(keys("F1 Enter"));
-    runMenuKey([] {});
+    runMenuKey(game, [](GameRun&) {});
     typeKeys(keys("Enter"));
     screenPlayView().keyHelpRequested();
     typeKeys(keys("Enter"));
@@ -132,21 +133,16 @@ TEST_F(EnglishTest, CatalogHoldsEveryTextTheScreensShow) {
     EXPECT_FALSE(keyPressed());
 
     EditorState editor;
-    enterEditor(editor);
+    enterEditor(editor, game.run);
     typeKeys(keys("F8 Enter F1"));
     runEditorKey(editor);
     runEditorKey(editor);
-    leaveEditor(editor);
 
     // One cabin, left with Esc: "KONIEC", and the key after it stays for the menu.
-    releaseCabinList(globals.FirstCabin);
-    newCabinList();
-    globals.FirstCabin->cells = cabinFromRows({"@ES"}).cells;
-    globals.CabinCount = 1;
-    globals.CabinNumber = 1;
-    globals.CurrentCabin = globals.FirstCabin;
+    game.run.levelSet = levelSetOf({cabinFromRows({"@ES"})});
+    game.run.startAt(1);
     typeKeys(keys("Esc x"));
-    runGame();
+    runGame(game.run);
 
     EXPECT_EQ(untranslatedTexts(), std::vector<std::string>{});
 }

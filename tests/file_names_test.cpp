@@ -48,33 +48,32 @@ class FileNamesOnDisk : public GameFilesTest {};
 
 // Writing is refused by the writers themselves: nothing reaches DANE.
 TEST_F(FileNamesOnDisk, WritersWriteNothingUnderARefusedName) {
-    makeNumberedList(2);
+    const LevelSet set = numberedSet(2);
     for (const std::string name : {"abcdefghijk", "", "esc\x1b"}) {
-        const WriteResult set = writeLevelSet(name + ".gra", false, "");
-        EXPECT_EQ(set.outcome, WriteOutcome::NameRefused) << name;
-        EXPECT_EQ(set.message, writeRefusalText(name + ".gra"));
-        const WriteResult game = writeSavedGame(name + ".sav", *globals.FirstCabin);
+        const WriteResult written = writeLevelSet(set, name + ".gra", false, "");
+        EXPECT_EQ(written.outcome, WriteOutcome::NameRefused) << name;
+        EXPECT_EQ(written.message, writeRefusalText(name + ".gra"));
+        const WriteResult game = writeSavedGame(name + ".sav", {"zestaw", 5, 0}, set.cabins[0]);
         EXPECT_EQ(game.outcome, WriteOutcome::NameRefused) << name;
         EXPECT_EQ(game.message, writeRefusalText(name + ".sav"));
     }
     EXPECT_TRUE(fs::is_empty("DANE"));
-    EXPECT_TRUE(writeLevelSet("abcdefghij.gra", false, "").written());
+    EXPECT_TRUE(writeLevelSet(set, "abcdefghij.gra", false, "").written());
     EXPECT_TRUE(fs::exists("DANE/abcdefghij.gra"));
 }
 
 // A name holding a control character is never looked up: even with such a file there, it
 // does not exist for the game.
 TEST_F(FileNamesOnDisk, NamesWithControlCharactersDoNotExistForTheGame) {
-    makeNumberedList(1);
-    globals.LevelSetName = "zestaw";
-    ASSERT_TRUE(writeLevelSet("zestaw.gra", false, "").written());
-    ASSERT_TRUE(writeSavedGame("zapis.sav", *globals.FirstCabin).written());
+    LevelSet loaded = numberedSet(1);
+    ASSERT_TRUE(writeLevelSet(loaded, "zestaw.gra", false, "").written());
+    ASSERT_TRUE(writeSavedGame("zapis.sav", {"zestaw", 5, 0}, loaded.cabins[0]).written());
     for (const std::string name : {"esc\x1b", "tab\t", "del\x7f"}) {
         fs::copy_file("DANE/zestaw.gra", "DANE/" + name + ".gra");
         fs::copy_file("DANE/zapis.sav", "DANE/" + name + ".sav");
         EXPECT_FALSE(fileExists("Dane\\" + name + ".gra")) << name;
         EXPECT_FALSE(fileExists("DANE\\" + name + ".sav")) << name;
-        const LoadResult set = readLevelSet(name + ".gra");
+        const LoadResult set = readLevelSet(name + ".gra", loaded);
         EXPECT_EQ(set.outcome, LoadOutcome::Missing) << name;
         EXPECT_EQ(set.message, levelSetMissingText(name));
         const SavedGameResult game = readSavedGame(name + ".sav");
@@ -86,14 +85,13 @@ TEST_F(FileNamesOnDisk, NamesWithControlCharactersDoNotExistForTheGame) {
 
 // A file that is there but cannot be read as a file says so; a short one stays damaged.
 TEST_F(FileNamesOnDisk, UnreadableFilesAreNotCalledDamaged) {
-    makeNumberedList(1);
-    globals.LevelSetName = "zestaw";
-    ASSERT_TRUE(writeLevelSet("zestaw.gra", false, "").written());
-    ASSERT_TRUE(writeSavedGame("zapis.sav", *globals.FirstCabin).written());
+    LevelSet loaded = numberedSet(1);
+    ASSERT_TRUE(writeLevelSet(loaded, "zestaw.gra", false, "").written());
+    ASSERT_TRUE(writeSavedGame("zapis.sav", {"zestaw", 5, 0}, loaded.cabins[0]).written());
     fs::create_directory("DANE/kat.gra");
     fs::create_directory("DANE/kat.sav");
 
-    const LoadResult set = readLevelSet("kat.gra");
+    const LoadResult set = readLevelSet("kat.gra", loaded);
     EXPECT_EQ(set.outcome, LoadOutcome::Unreadable);
     EXPECT_EQ(set.message, "Plik: \"kat\" nie moze byc odczytany");
     const SavedGameResult game = readSavedGame("kat.sav");
@@ -101,15 +99,14 @@ TEST_F(FileNamesOnDisk, UnreadableFilesAreNotCalledDamaged) {
     EXPECT_EQ(game.message, "Plik : \"kat\" nie moze byc odczytany.");
 
     // A saved game whose level set cannot be read names the level set.
-    globals.LevelSetName = "kat";
-    ASSERT_TRUE(writeSavedGame("wkat.sav", *globals.FirstCabin).written());
+    ASSERT_TRUE(writeSavedGame("wkat.sav", {"kat", 5, 0}, loaded.cabins[0]).written());
     const SavedGameResult inSet = readSavedGame("wkat.sav");
     EXPECT_EQ(inSet.outcome, LoadOutcome::Unreadable);
     EXPECT_EQ(inSet.message, levelSetUnreadableText("kat"));
 
     const std::string whole = readText("DANE/zestaw.gra");
     writeText("DANE/krotki.gra", whole.substr(0, whole.size() - 1));
-    const LoadResult cut = readLevelSet("krotki.gra");
+    const LoadResult cut = readLevelSet("krotki.gra", loaded);
     EXPECT_EQ(cut.outcome, LoadOutcome::Damaged);
     EXPECT_EQ(cut.message, levelSetDamagedText("krotki"));
 }
@@ -117,8 +114,9 @@ TEST_F(FileNamesOnDisk, UnreadableFilesAreNotCalledDamaged) {
 // F9 with a name of eleven characters shows the limit and writes nothing.
 TEST_F(FileNamesOnDisk, F9ShowsTheLimitInABox) {
     const Cabin grid = cabinFromRows({"@ES"});
-    const Framebuffer shown =
-        screenWhenWaiting("\"abcdefghijk\" Enter", [&grid] { saveGameDuringPlay(grid); });
+    const Framebuffer shown = screenWhenWaiting("\"abcdefghijk\" Enter", [&grid] {
+        saveGameDuringPlay({"zestaw", 5, 1}, grid);
+    });
     resetPlatform();
     openGraphics();
     const Framebuffer expected =

@@ -4,6 +4,7 @@
 
 #include "files/level_set.h"
 #include "model/cabin_text.h"
+#include "model/game_run.h"
 #include "platform/failure.h"
 #include "test_support.h"
 
@@ -42,22 +43,21 @@ inline CabinGrid numberedGrid(int seed) {
     return grid;
 }
 
-// Makes the cabin list of `count` numbered grids (seeds 1..count) and sets CabinCount.
-inline void makeNumberedList(int count) {
-    releaseCabinList(globals.FirstCabin);
-    newCabinList();
-    globals.FirstCabin->cells = numberedGrid(1);
+// A level set of `count` numbered grids (seeds 1..count).
+inline LevelSet numberedSet(int count) {
+    LevelSet set;
+    set.cabins.front().cells = numberedGrid(1);
     for (int i = 2; i <= count; ++i) {
-        appendCabin()->cells = numberedGrid(i);
+        appendCabin(set).cells = numberedGrid(i);
     }
-    globals.CabinCount = static_cast<std::uint8_t>(count);
-    globals.CurrentCabin = globals.FirstCabin;
+    set.cabinCount = static_cast<std::uint8_t>(count);
+    return set;
 }
 
-inline std::vector<CabinGrid> listGrids() {
+inline std::vector<CabinGrid> gridsOf(const LevelSet& set) {
     std::vector<CabinGrid> grids;
-    for (const Cabin* cabin = globals.FirstCabin; cabin != nullptr; cabin = cabin->next) {
-        grids.push_back(cabin->cells);
+    for (const Cabin& cabin : set.cabins) {
+        grids.push_back(cabin.cells);
     }
     return grids;
 }
@@ -95,17 +95,18 @@ class FileSizeLimit {
 
 // What a failed read must leave alone.
 struct GameState {
-    Cabin* firstCabin;
     std::vector<CabinGrid> grids;
     std::uint8_t cabinCount;
     std::string levelSetName;
     std::uint8_t lives;
     std::int16_t cabinNumber;
     std::uint8_t reservedByte;
+    bool savedCabin;
 
-    static GameState now() {
-        return {globals.FirstCabin, listGrids(),         globals.CabinCount,  globals.LevelSetName,
-                globals.Lives,      globals.CabinNumber, globals.ReservedByte};
+    static GameState of(const GameRun& run) {
+        return {
+            gridsOf(run.levelSet), run.levelSet.cabinCount,   run.levelSet.name,         run.lives,
+            run.cabinNumber,       run.levelSet.reservedByte, run.savedCabin.has_value()};
     }
     bool operator==(const GameState&) const = default;
 };

@@ -23,15 +23,10 @@ class GameProgramTest : public PlatformTest {
   protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        releaseCabinList(globals.FirstCabin);
-        newCabinList();
-        globals.FirstCabin->cells = cabinFromRows(FirstCabin).cells;
-        appendCabin()->cells = cabinFromRows(SecondCabin).cells;
-        appendCabin()->cells = cabinFromRows(ThirdCabin).cells;
-        globals.CabinCount = 3;
+        const LevelSet written = levelSetOf(
+            {cabinFromRows(FirstCabin), cabinFromRows(SecondCabin), cabinFromRows(ThirdCabin)});
         const fs::path set = game_.path() / "DANE" / "proba.gra";
-        ASSERT_TRUE(writeLevelSetFile(set.string(), "proba.gra", false, "").written());
-        resetGlobals();
+        ASSERT_TRUE(writeLevelSetFile(written, set.string(), "proba.gra", false, "").written());
     }
     const fs::path& dir() const { return game_.path(); }
     RunResult run(const std::string& script, const std::string& arguments) {
@@ -103,10 +98,8 @@ TEST_F(GameProgramTest, WholeLevelSetFromStartToKoniecAndBackToTheMenu) {
     EXPECT_EQ(colourAt(menu, 6, 41), 15) << "the key after KONIEC moved the bar to Odczytaj";
     EXPECT_EQ(colourAt(menu, 6, 11), 0);
     EXPECT_TRUE(boardShows(menu, {}, 0, 0)) << "the menu screen is redrawn";
-    globals.CabinNumber = 3;
-    globals.Lives = 5;
     drawStatusLabels();
-    drawStatusValues();
+    drawStatusValues({3, 5, 0, 0});
     EXPECT_TRUE(sameAsScreen(menu, 280, 330, 638, 390)) << "cabin 3, five lives, 0 <0>";
 }
 

@@ -18,7 +18,8 @@ constexpr KeyHelpLine SomeLines[] = {{"F1", "this help"}, {"Esc", "leave"}};
 const KeyHelp SomeKeys{"Keys", SomeLines};
 
 TEST_F(KeyHelpTest, AnyKeyClosesItAndLeavesTheScreenAndSettingsAsFound) {
-    drawMenuScreen();
+    Game game;
+    drawMenuScreen(game);
     drawCabin(cabinFromRows({"@o.X", "#--|", "S.E"}));
     for (const char* closing : {"Enter", "F2", "Esc", "x"}) {
         setViewport(180, 440, 630, 478);
@@ -116,13 +117,9 @@ class KeyHelpProgramTest : public PlatformTest {
   protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        releaseCabinList(globals.FirstCabin);
-        newCabinList();
-        globals.FirstCabin->cells = cabinFromRows(ShotCabin).cells;
-        globals.CabinCount = 1;
+        const LevelSet written = levelSetOf({cabinFromRows(ShotCabin)});
         const fs::path set = game_.path() / "DANE" / "proba.gra";
-        ASSERT_TRUE(writeLevelSetFile(set.string(), "proba.gra", false, "").written());
-        resetGlobals();
+        ASSERT_TRUE(writeLevelSetFile(written, set.string(), "proba.gra", false, "").written());
     }
     ScreenImage screenAfter(const std::string& script, const std::string& name) {
         const RunResult run =

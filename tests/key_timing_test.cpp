@@ -36,13 +36,10 @@ std::vector<std::string> savedGridRows(const std::vector<std::uint8_t>& saved) {
 TEST_P(KeyTimingTest, KeyTypedDuringAWaitIsReadInThatPass) {
     const KeyTimingCase& c = GetParam();
     GameDir game;
-    releaseCabinList(globals.FirstCabin);
-    newCabinList();
-    globals.FirstCabin->cells = cabinFromRows(c.rows).cells;
-    globals.CabinCount = 1;
-    ASSERT_TRUE(
-        writeLevelSetFile((game.path() / "DANE" / "proba.gra").string(), "proba.gra", false, "")
-            .written());
+    const LevelSet written = levelSetOf({cabinFromRows(c.rows)});
+    ASSERT_TRUE(writeLevelSetFile(written, (game.path() / "DANE" / "proba.gra").string(),
+                                  "proba.gra", false, "")
+                    .written());
     const std::string script =
         ToMenu + "Down Enter \"proba\" Enter\n@1000 Up Enter\n" + c.keys + "+500 Esc Esc\n";
     const RunResult run = runProgram(game.path(), script);

@@ -10,7 +10,10 @@
 namespace kajuta::test {
 namespace {
 
-using LevelSetTest = GameFilesTest;
+class LevelSetTest : public GameFilesTest {
+  protected:
+    LevelSet set;
+};
 
 LevelSetHeader unscrambledHeaderOf(const Bytes& file) {
     LevelSetHeader header{};
@@ -64,38 +67,37 @@ TEST_F(LevelSetTest, ScramblingFollowsThePairRule) {
 
 TEST_F(LevelSetTest, SetOfNCabinsIsThirteenPlus308NBytesAndReadsBackTheSame) {
     for (int count : {1, 2, 5, 255}) {
-        makeNumberedList(count);
-        const std::vector<CabinGrid> written = listGrids();
-        globals.ReservedByte = 0;
-        ASSERT_TRUE(writeLevelSet("zestaw.gra", false, "").written());
+        set = numberedSet(count);
+        const std::vector<CabinGrid> written = gridsOf(set);
+        set.reservedByte = 0;
+        ASSERT_TRUE(writeLevelSet(set, "zestaw.gra", false, "").written());
         EXPECT_EQ(readBytes("DANE/zestaw.gra").size(), 13u + 308u * static_cast<unsigned>(count));
-        makeNumberedList(1);
-        globals.FirstCabin->cells = CabinGrid{};
-        const LoadResult result = readLevelSet("zestaw.gra");
+        set = numberedSet(1);
+        set.cabins.front().cells = CabinGrid{};
+        const LoadResult result = readLevelSet("zestaw.gra", set);
         ASSERT_TRUE(result.loaded()) << result.detail;
-        EXPECT_EQ(globals.CabinCount, count);
-        EXPECT_EQ(listGrids(), written) << count << " cabins";
-        EXPECT_EQ(globals.FirstCabin->prev, nullptr);
+        EXPECT_EQ(set.cabinCount, count);
+        EXPECT_EQ(gridsOf(set), written) << count << " cabins";
     }
 }
 
 TEST_F(LevelSetTest, CountZeroGivesOneEmptyCabin) {
-    makeNumberedList(1);
-    globals.CabinCount = 0;
-    ASSERT_TRUE(writeLevelSet("pusty.gra", false, "").written());
+    set = numberedSet(1);
+    set.cabinCount = 0;
+    ASSERT_TRUE(writeLevelSet(set, "pusty.gra", false, "").written());
     EXPECT_EQ(readBytes("DANE/pusty.gra").size(), 13u);
-    makeNumberedList(3);
-    ASSERT_TRUE(readLevelSet("pusty.gra").loaded());
-    EXPECT_EQ(globals.CabinCount, 0);
-    EXPECT_EQ(listGrids(), std::vector<CabinGrid>{CabinGrid{}});
+    set = numberedSet(3);
+    ASSERT_TRUE(readLevelSet("pusty.gra", set).loaded());
+    EXPECT_EQ(set.cabinCount, 0);
+    EXPECT_EQ(gridsOf(set), std::vector<CabinGrid>{CabinGrid{}});
 }
 
 TEST_F(LevelSetTest, OpenSetsShareTheirHeaderAndTheReservedByteComesBack) {
-    makeNumberedList(2);
-    ASSERT_TRUE(writeLevelSet("jeden.gra", false, "").written());
-    makeNumberedList(4);
-    globals.ReservedByte = 0x5A;
-    ASSERT_TRUE(writeLevelSet("dwa.gra", false, "").written());
+    set = numberedSet(2);
+    ASSERT_TRUE(writeLevelSet(set, "jeden.gra", false, "").written());
+    set = numberedSet(4);
+    set.reservedByte = 0x5A;
+    ASSERT_TRUE(writeLevelSet(set, "dwa.gra", false, "").written());
     const Bytes one = readBytes("DANE/jeden.gra");
     const Bytes two = readBytes("DANE/dwa.gra");
     EXPECT_TRUE(std::equal(one.begin(), one.begin() + 11, two.begin()));
@@ -103,19 +105,19 @@ TEST_F(LevelSetTest, OpenSetsShareTheirHeaderAndTheReservedByteComesBack) {
     EXPECT_EQ(headerText(unscrambledHeaderOf(one)), std::string("NIE\x06MorviK"));
     EXPECT_EQ(one[12], 0);
     EXPECT_EQ(two[12], 0x5A);
-    globals.ReservedByte = 0;
-    ASSERT_TRUE(readLevelSet("dwa.gra").loaded());
-    EXPECT_EQ(globals.ReservedByte, 0x5A);
+    set.reservedByte = 0;
+    ASSERT_TRUE(readLevelSet("dwa.gra", set).loaded());
+    EXPECT_EQ(set.reservedByte, 0x5A);
 }
 
 TEST_F(LevelSetTest, LockedHeaderHoldsTheCodeAndRandomBytesOnlyAfterIt) {
-    makeNumberedList(1);
-    ASSERT_TRUE(writeLevelSet("szesc.gra", true, "Ab3$x!").written());
+    set = numberedSet(1);
+    ASSERT_TRUE(writeLevelSet(set, "szesc.gra", true, "Ab3$x!").written());
     EXPECT_EQ(headerText(unscrambledHeaderOf(readBytes("DANE/szesc.gra"))),
               std::string("KOD\x06") + "Ab3$x!");
 
-    ASSERT_TRUE(writeLevelSet("krotki1.gra", true, "ab").written());
-    ASSERT_TRUE(writeLevelSet("krotki2.gra", true, "ab").written());
+    ASSERT_TRUE(writeLevelSet(set, "krotki1.gra", true, "ab").written());
+    ASSERT_TRUE(writeLevelSet(set, "krotki2.gra", true, "ab").written());
     const Bytes first = readBytes("DANE/krotki1.gra");
     const Bytes second = readBytes("DANE/krotki2.gra");
     const LevelSetHeader header = unscrambledHeaderOf(first);
@@ -130,13 +132,13 @@ TEST_F(LevelSetTest, LockedHeaderHoldsTheCodeAndRandomBytesOnlyAfterIt) {
 }
 
 TEST_F(LevelSetTest, LockedSetLoadsWithoutCodeInTheGameAndOnlyWithTheRightCodeInTheEditor) {
-    makeNumberedList(3);
-    const std::vector<CabinGrid> locked = listGrids();
-    ASSERT_TRUE(writeLevelSet("zamek.gra", true, "tajne").written());
+    set = numberedSet(3);
+    const std::vector<CabinGrid> locked = gridsOf(set);
+    ASSERT_TRUE(writeLevelSet(set, "zamek.gra", true, "tajne").written());
 
-    makeNumberedList(1);
-    ASSERT_TRUE(readLevelSet("zamek.gra").loaded()) << "the game asks for no code";
-    EXPECT_EQ(listGrids(), locked);
+    set = numberedSet(1);
+    ASSERT_TRUE(readLevelSet("zamek.gra", set).loaded()) << "the game asks for no code";
+    EXPECT_EQ(gridsOf(set), locked);
 
     const struct {
         const char* typed;
@@ -149,52 +151,52 @@ TEST_F(LevelSetTest, LockedSetLoadsWithoutCodeInTheGameAndOnlyWithTheRightCodeIn
         {"\"tajnx\" Backspace \"e\" Enter", true},
     };
     for (const auto& c : cases) {
-        makeNumberedList(2);
-        const std::vector<CabinGrid> before = listGrids();
-        globals.LevelSetName = "inny";
+        set = numberedSet(2);
+        const std::vector<CabinGrid> before = gridsOf(set);
+        set.name = "inny";
         typeKeys(keys(c.typed));
-        const LoadResult result = readLevelSet("zamek.gra", askLevelSetCode);
+        const LoadResult result = readLevelSet("zamek.gra", set, askLevelSetCode);
         EXPECT_EQ(result.loaded(), c.loads) << c.typed;
-        EXPECT_EQ(globals.LevelSetName, "zamek") << "named even when refused";
+        EXPECT_EQ(set.name, "zamek") << "named even when refused";
         EXPECT_TRUE(result.message.empty()) << "a refusal shows nothing";
-        EXPECT_EQ(listGrids(), c.loads ? locked : before) << c.typed;
-        EXPECT_EQ(globals.CabinCount, c.loads ? 3 : 2) << c.typed;
+        EXPECT_EQ(gridsOf(set), c.loads ? locked : before) << c.typed;
+        EXPECT_EQ(set.cabinCount, c.loads ? 3 : 2) << c.typed;
     }
 }
 
 TEST_F(LevelSetTest, EmptyCodeLoadsAtOnceAndAnExtendedKeyNeverMatchesItsScanCode) {
-    makeNumberedList(1);
-    ASSERT_TRUE(writeLevelSet("bezkodu.gra", true, "").written());
-    ASSERT_TRUE(writeLevelSet("strzalka.gra", true, "H").written());
-    makeNumberedList(2);
+    set = numberedSet(1);
+    ASSERT_TRUE(writeLevelSet(set, "bezkodu.gra", true, "").written());
+    ASSERT_TRUE(writeLevelSet(set, "strzalka.gra", true, "H").written());
+    set = numberedSet(2);
     typeKeys(keys("Enter"));
-    EXPECT_TRUE(readLevelSet("bezkodu.gra", askLevelSetCode).loaded());
-    makeNumberedList(2);
+    EXPECT_TRUE(readLevelSet("bezkodu.gra", set, askLevelSetCode).loaded());
+    set = numberedSet(2);
     typeKeys(keys("Up Enter"));
-    EXPECT_EQ(readLevelSet("strzalka.gra", askLevelSetCode).outcome, LoadOutcome::Refused);
-    EXPECT_EQ(globals.CabinCount, 2);
+    EXPECT_EQ(readLevelSet("strzalka.gra", set, askLevelSetCode).outcome, LoadOutcome::Refused);
+    EXPECT_EQ(set.cabinCount, 2);
 }
 
 TEST_F(LevelSetTest, CodeBoxIsClearedAfterTheCode) {
-    makeNumberedList(1);
-    ASSERT_TRUE(writeLevelSet("zamek.gra", true, "kod").written());
+    set = numberedSet(1);
+    ASSERT_TRUE(writeLevelSet(set, "zamek.gra", true, "kod").written());
     setTextStyle(1, 0, 3);
     drawRectangle(10, 10, 100, 60);
     const Framebuffer before = framebuffer();
     typeKeys(keys("\"kodx\" Backspace Enter"));
-    ASSERT_TRUE(readLevelSet("zamek.gra", askLevelSetCode).loaded());
+    ASSERT_TRUE(readLevelSet("zamek.gra", set, askLevelSetCode).loaded());
     EXPECT_TRUE(framebuffer() == before);
     EXPECT_EQ(getViewport(), Viewport{});
 }
 
 TEST_F(LevelSetTest, ForeignMarkerLoadsInTheGameAndIsRefusedInTheEditorWithoutAPrompt) {
     writeRawLevelSet("DANE\\obcy.gra", "ABC\x06MorviK", numberedGrid(9));
-    makeNumberedList(2);
+    set = numberedSet(2);
     // No key is waiting: a prompt would end the test run with RunFinished.
-    EXPECT_EQ(readLevelSet("obcy.gra", askLevelSetCode).outcome, LoadOutcome::Refused);
-    EXPECT_EQ(globals.CabinCount, 2);
-    EXPECT_TRUE(readLevelSet("obcy.gra").loaded());
-    EXPECT_EQ(listGrids(), std::vector<CabinGrid>{numberedGrid(9)});
+    EXPECT_EQ(readLevelSet("obcy.gra", set, askLevelSetCode).outcome, LoadOutcome::Refused);
+    EXPECT_EQ(set.cabinCount, 2);
+    EXPECT_TRUE(readLevelSet("obcy.gra", set).loaded());
+    EXPECT_EQ(gridsOf(set), std::vector<CabinGrid>{numberedGrid(9)});
 }
 
 TEST_F(LevelSetTest, LevelSetNameDropsTheExtensionAndKeepsTenCharacters) {
@@ -206,20 +208,21 @@ TEST_F(LevelSetTest, LevelSetNameDropsTheExtensionAndKeepsTenCharacters) {
         {"abcdefgh.gra", "abcdefgh"},
         {"abcdefghijk.gra", "abcdefghij"},
     };
-    makeNumberedList(1);
+    set = numberedSet(1);
     for (const auto& c : cases) {
         // The game writes no name longer than ten characters, but reads one that is there.
-        ASSERT_TRUE(writeLevelSetFile(hostPath(std::string("DANE\\") + c.file), c.file, false, "")
-                        .written());
-        globals.LevelSetName.clear();
-        ASSERT_TRUE(readLevelSet(c.file).loaded());
-        EXPECT_EQ(globals.LevelSetName, c.name);
+        ASSERT_TRUE(
+            writeLevelSetFile(set, hostPath(std::string("DANE\\") + c.file), c.file, false, "")
+                .written());
+        set.name.clear();
+        ASSERT_TRUE(readLevelSet(c.file, set).loaded());
+        EXPECT_EQ(set.name, c.name);
     }
 }
 
 TEST_F(LevelSetTest, DamagedFilesChangeNothingAndShowTheMessage) {
-    makeNumberedList(3);
-    ASSERT_TRUE(writeLevelSet("trzy.gra", false, "").written());
+    set = numberedSet(3);
+    ASSERT_TRUE(writeLevelSet(set, "trzy.gra", false, "").written());
     const Bytes whole = readBytes("DANE/trzy.gra");
     Bytes wrongCount = whole;
     wrongCount[11] = 4;
@@ -235,20 +238,19 @@ TEST_F(LevelSetTest, DamagedFilesChangeNothingAndShowTheMessage) {
         {"inside the last grid", Bytes(whole.begin(), whole.end() - 1)},
         {"count above the grids", wrongCount},
     };
-    makeNumberedList(2);
-    globals.LevelSetName = "stary";
-    globals.Lives = 4;
-    globals.ReservedByte = 7;
+    set = numberedSet(2);
+    set.name = "stary";
+    set.reservedByte = 7;
     for (const auto& c : cases) {
         writeText("DANE/zly.gra", std::string(c.bytes.begin(), c.bytes.end()));
         for (bool checkCode : {false, true}) {
-            const GameState before = GameState::now();
-            const LoadResult result =
-                checkCode ? readLevelSet("zly.gra", askLevelSetCode) : readLevelSet("zly.gra");
+            const LevelSet before = set;
+            const LoadResult result = checkCode ? readLevelSet("zly.gra", set, askLevelSetCode)
+                                                : readLevelSet("zly.gra", set);
             EXPECT_EQ(result.outcome, LoadOutcome::Damaged) << c.label;
             EXPECT_EQ(result.message, "Plik: \"zly\" jest uszkodzony") << c.label;
             EXPECT_NE(result.detail.find("zly.gra"), std::string::npos) << c.label;
-            EXPECT_TRUE(GameState::now() == before) << c.label;
+            EXPECT_TRUE(set == before) << c.label;
             EXPECT_EQ(readBytes("DANE/zly.gra"), c.bytes) << c.label;
         }
     }
@@ -256,27 +258,26 @@ TEST_F(LevelSetTest, DamagedFilesChangeNothingAndShowTheMessage) {
 
 TEST_F(LevelSetTest, UnsafeOrMissingNamesAreMissingFilesAndAreNeverWritten) {
     fs::create_directory("DANE/pod");
-    makeNumberedList(1);
-    ASSERT_TRUE(
-        writeFileAtomic("DANE\\pod\\x.gra", levelSetBytes(globals.FirstCabin, 1, 0, false, "")));
-    ASSERT_TRUE(writeFileAtomic("x.gra", levelSetBytes(globals.FirstCabin, 1, 0, false, "")));
+    set = numberedSet(1);
+    ASSERT_TRUE(writeFileAtomic("DANE\\pod\\x.gra", levelSetBytes(set, false, "")));
+    ASSERT_TRUE(writeFileAtomic("x.gra", levelSetBytes(set, false, "")));
     const std::string names[] = {
         "brak.gra",  "pod\\x.gra", "pod/x.gra", "../x.gra",
         "..\\x.gra", "..gra",      "...gra",    std::string("a\0b.gra", 7),
     };
-    makeNumberedList(2);
-    globals.LevelSetName = "stary";
+    set = numberedSet(2);
+    set.name = "stary";
     const std::vector<std::string> gameEntries = directoryEntries(".");
     for (const std::string& name : names) {
-        const GameState before = GameState::now();
-        const LoadResult result = readLevelSet(name);
+        const LevelSet before = set;
+        const LoadResult result = readLevelSet(name, set);
         EXPECT_EQ(result.outcome, LoadOutcome::Missing) << name;
         EXPECT_NE(result.message.find("nie istnieje"), std::string::npos) << name;
-        EXPECT_TRUE(GameState::now() == before) << name;
+        EXPECT_TRUE(set == before) << name;
         if (name == "brak.gra") {
             continue;
         }
-        const WriteResult write = writeLevelSet(name, false, "");
+        const WriteResult write = writeLevelSet(set, name, false, "");
         EXPECT_EQ(write.outcome, WriteOutcome::NameRefused) << name;
         EXPECT_NE(write.message.find("nie moze byc uzyta"), std::string::npos) << name;
     }
@@ -286,25 +287,25 @@ TEST_F(LevelSetTest, UnsafeOrMissingNamesAreMissingFilesAndAreNeverWritten) {
 }
 
 TEST_F(LevelSetTest, FailedWriteKeepsTheOldFileAndTheState) {
-    makeNumberedList(1);
-    ASSERT_TRUE(writeLevelSet("stary.gra", false, "").written());
+    set = numberedSet(1);
+    ASSERT_TRUE(writeLevelSet(set, "stary.gra", false, "").written());
     const Bytes old = readBytes("DANE/stary.gra");
-    makeNumberedList(5);
-    const GameState before = GameState::now();
+    set = numberedSet(5);
+    const LevelSet before = set;
     WriteResult result;
     {
         const FileSizeLimit limit(500);
-        result = writeLevelSet("stary.gra", true, "abc");
+        result = writeLevelSet(set, "stary.gra", true, "abc");
     }
     EXPECT_EQ(result.outcome, WriteOutcome::Failed);
     EXPECT_EQ(result.message, "Plik : \"stary\" nie zostal zapisany.");
     EXPECT_FALSE(result.detail.empty());
     EXPECT_EQ(readBytes("DANE/stary.gra"), old);
     EXPECT_EQ(directoryEntries("DANE"), (std::vector<std::string>{"stary.gra"}));
-    EXPECT_TRUE(GameState::now() == before);
+    EXPECT_TRUE(set == before);
     if (geteuid() != 0) {
         fs::permissions("DANE", fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_EQ(writeLevelSet("stary.gra", false, "").outcome, WriteOutcome::Failed);
+        EXPECT_EQ(writeLevelSet(set, "stary.gra", false, "").outcome, WriteOutcome::Failed);
         fs::permissions("DANE", fs::perms::owner_all);
         EXPECT_EQ(readBytes("DANE/stary.gra"), old);
     }
@@ -312,7 +313,7 @@ TEST_F(LevelSetTest, FailedWriteKeepsTheOldFileAndTheState) {
 
 TEST_F(LevelSetTest, TheDamagedMessageShowsInTheBox) {
     writeText("DANE/krotki.gra", "\x0a");
-    const LoadResult result = readLevelSet("krotki.gra");
+    const LoadResult result = readLevelSet("krotki.gra", set);
     ASSERT_EQ(result.outcome, LoadOutcome::Damaged);
     EXPECT_THROW(showMessage(BoxX, BoxY, result.message), RunFinished);
     EXPECT_EQ(getPixel(BoxX - 7, BoxY + 50), 15);

@@ -18,31 +18,31 @@ class LoadingTest : public GameFilesTest {
     // Writes a level set of the given cabins as DANE\name.gra.
     static void writeSet(const std::string& name,
                          const std::vector<std::vector<std::string>>& cabins) {
-        releaseCabinList(globals.FirstCabin);
-        newCabinList();
-        globals.FirstCabin->cells = cabinFromRows(cabins.front()).cells;
-        for (std::size_t i = 1; i < cabins.size(); ++i) {
-            appendCabin()->cells = cabinFromRows(cabins[i]).cells;
+        LevelSet set;
+        set.cabins.clear();
+        for (const std::vector<std::string>& rows : cabins) {
+            set.cabins.push_back(cabinFromRows(rows));
         }
-        globals.CabinCount = static_cast<std::uint8_t>(cabins.size());
-        ASSERT_TRUE(writeLevelSet(name + ".gra", false, "").written());
+        set.cabinCount = static_cast<std::uint8_t>(cabins.size());
+        ASSERT_TRUE(writeLevelSet(set, name + ".gra", false, "").written());
     }
     // The menu as start-up leaves it, with `name` loaded.
-    static void startWith(const std::string& name) {
-        drawMenuScreen();
-        ASSERT_TRUE(readLevelSet(name + ".gra").loaded());
-        globals.CurrentCabin = globals.FirstCabin;
+    void startWith(const std::string& name) {
+        drawMenuScreen(game);
+        ASSERT_TRUE(readLevelSet(name + ".gra", game.run.levelSet).loaded());
         clearPlayArea();
-        globals.CabinNumber = 1;
+        game.run.startAt(1);
     }
-    static void play(const std::string& script, const std::function<void()>& action) {
+    void play(const std::string& script, const std::function<void(Game&)>& action) {
         std::vector<ScriptKey> scripted;
         for (const KeyPress& key : keys(script)) {
             scripted.push_back({0, key});
         }
         setScriptedKeys(scripted, 100000);
-        EXPECT_NO_THROW(action()) << script;
+        EXPECT_NO_THROW(action(game)) << script;
     }
+
+    Game game;
 };
 
 const std::vector<std::string> CabinA = {"@ES"};          // solved by Right
@@ -53,15 +53,15 @@ TEST_F(LoadingTest, OdczytajReplacesTheListAndKeepsTheLives) {
     writeSet("inny", {CabinA, CabinB});
     writeSet("morvi", {CabinC});
     startWith("morvi");
-    globals.Lives = 2;
-    globals.CabinNumber = 7;
+    game.run.lives = 2;
+    game.run.cabinNumber = 7;
     play("\"inny\" Enter", loadLevelSetFromMenu);
-    EXPECT_EQ(globals.CabinCount, 2);
-    EXPECT_EQ(globals.LevelSetName, "inny");
-    EXPECT_EQ(globals.CurrentCabin, globals.FirstCabin);
-    EXPECT_EQ(globals.FirstCabin->cells, cabinFromRows(CabinA).cells);
-    EXPECT_EQ(globals.CabinNumber, 1);
-    EXPECT_EQ(globals.Lives, 2);
+    EXPECT_EQ(game.run.levelSet.cabinCount, 2);
+    EXPECT_EQ(game.run.levelSet.name, "inny");
+    EXPECT_EQ(game.run.currentCabin(), &game.run.levelSet.cabins.front());
+    EXPECT_EQ(game.run.levelSet.cabins.front().cells, cabinFromRows(CabinA).cells);
+    EXPECT_EQ(game.run.cabinNumber, 1);
+    EXPECT_EQ(game.run.lives, 2);
     EXPECT_EQ(getViewport(), Viewport{});
     for (int y = 440; y <= 478; ++y) {
         for (int x = 180; x <= 630; ++x) {
@@ -75,7 +75,7 @@ TEST_F(LoadingTest, MissingFilesAreReportedWithTheirOwnWordsAndChangeNothing) {
     writeSet("morvi", {CabinC});
     const struct {
         const char* name;
-        std::function<void()> action;
+        std::function<void(Game&)> action;
         std::string message;
     } cases[] = {
         {"Odczytaj", loadLevelSetFromMenu, levelSetMissingText("brak")},
@@ -86,11 +86,11 @@ TEST_F(LoadingTest, MissingFilesAreReportedWithTheirOwnWordsAndChangeNothing) {
         resetPlatform();
         openGraphics();
         startWith("morvi");
-        const GameState before = GameState::now();
-        const Framebuffer shown = screenWhenWaiting("\"brak\" Enter", c.action);
+        const GameState before = GameState::of(game.run);
+        const Framebuffer shown = screenWhenWaiting("\"brak\" Enter", [&] { c.action(game); });
         resetPlatform();
         openGraphics();
-        drawMenuScreen();
+        drawMenuScreen(game);
         clearPlayArea();
         const Framebuffer expected =
             screenWhenWaiting("", [&c] { showMessage(BoxX, BoxY, c.message); });
@@ -100,24 +100,21 @@ TEST_F(LoadingTest, MissingFilesAreReportedWithTheirOwnWordsAndChangeNothing) {
                     << c.name << " at " << x << "," << y;
             }
         }
-        EXPECT_EQ(GameState::now(), before) << c.name;
+        EXPECT_EQ(GameState::of(game.run), before) << c.name;
     }
 }
 
 TEST_F(LoadingTest, KontynuujPlaysTheSavedBoardThenTheNextCabinsOfTheSet) {
     writeSet("zestaw", {CabinC, CabinB, CabinB});
     // Saved in cabin 2 with a board of its own, solved by Right.
-    globals.LevelSetName = "zestaw";
-    globals.Lives = 3;
-    globals.CabinNumber = 2;
-    ASSERT_TRUE(writeSavedGame("zapis.sav", cabinFromRows(CabinA)).written());
+    ASSERT_TRUE(writeSavedGame("zapis.sav", {"zestaw", 3, 2}, cabinFromRows(CabinA)).written());
     startWith("zestaw");
-    globals.Lives = 5;
-    globals.NextBonusCabin = 0;
+    game.run.lives = 5;
+    game.run.nextBonusCabin = 0;
     play("\"zapis\" Enter Right Esc z", continueSavedGame);
-    EXPECT_EQ(globals.CabinNumber, 3) << "the saved board was solved; cabin 3 was left";
-    EXPECT_EQ(globals.Lives, 3);
-    EXPECT_EQ(globals.NextBonusCabin, 5);
+    EXPECT_EQ(game.run.cabinNumber, 3) << "the saved board was solved; cabin 3 was left";
+    EXPECT_EQ(game.run.lives, 3);
+    EXPECT_EQ(game.run.nextBonusCabin, 5);
     EXPECT_EQ(screenPlayView().lastPlayGrid().cells, cabinFromRows({"ES.", "", "o"}).cells);
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {
@@ -128,15 +125,12 @@ TEST_F(LoadingTest, KontynuujPlaysTheSavedBoardThenTheNextCabinsOfTheSet) {
 
 TEST_F(LoadingTest, ContinuedGameGivesTheLivesOfAStartGame) {
     writeSet("zestaw", {CabinB, CabinB, CabinB, CabinB, CabinB, CabinB});
-    globals.LevelSetName = "zestaw";
-    globals.Lives = 1;
-    globals.CabinNumber = 4;
-    ASSERT_TRUE(writeSavedGame("przed5.sav", cabinFromRows(CabinA)).written());
+    ASSERT_TRUE(writeSavedGame("przed5.sav", {"zestaw", 1, 4}, cabinFromRows(CabinA)).written());
     startWith("zestaw");
     play("\"przed5\" Enter Right Esc", continueSavedGame);
-    EXPECT_EQ(globals.CabinNumber, 6);
-    EXPECT_EQ(globals.Lives, 2) << "the life of cabin 5";
-    EXPECT_EQ(globals.NextBonusCabin, 10);
+    EXPECT_EQ(game.run.cabinNumber, 6);
+    EXPECT_EQ(game.run.lives, 2) << "the life of cabin 5";
+    EXPECT_EQ(game.run.nextBonusCabin, 10);
     const struct {
         int saved, next;
     } bonus[] = {{0, 5}, {1, 5}, {4, 5}, {5, 10}, {9, 10}, {10, 15}, {254, 255}};
@@ -147,12 +141,11 @@ TEST_F(LoadingTest, ContinuedGameGivesTheLivesOfAStartGame) {
 
 TEST_F(LoadingTest, OnlyTheFirstTenCharactersOfTheNameCount) {
     writeSet("zestaw", {CabinB, CabinB});
-    globals.LevelSetName = "zestaw";
-    globals.CabinNumber = 2;
-    ASSERT_TRUE(writeSavedGame("abcdefghij.sav", cabinFromRows(CabinA)).written());
+    ASSERT_TRUE(writeSavedGame("abcdefghij.sav", {"zestaw", StartLives, 2}, cabinFromRows(CabinA))
+                    .written());
     startWith("zestaw");
     play("\"abcdefghijkl\" Enter Right z", continueSavedGame);
-    EXPECT_EQ(globals.MenuPromptText, "abcdefghij");
+    EXPECT_EQ(game.menu.promptText, "abcdefghij");
     EXPECT_EQ(screenPlayView().lastPlayGrid().cells, cabinFromRows({".ES"}).cells)
         << "the saved board, solved";
     EXPECT_TRUE(keyPressed()) << "the key after KONIEC is left for the menu";
@@ -161,12 +154,12 @@ TEST_F(LoadingTest, OnlyTheFirstTenCharactersOfTheNameCount) {
 TEST_F(LoadingTest, DamagedFilesAreReportedAndChangeNothing) {
     writeSet("morvi", {CabinC});
     writeText("DANE/krotki.sav", std::string(100, '\0'));
-    globals.LevelSetName = "zniknal";
-    ASSERT_TRUE(writeSavedGame("bezzest.sav", cabinFromRows(CabinA)).written());
+    ASSERT_TRUE(
+        writeSavedGame("bezzest.sav", {"zniknal", StartLives, 0}, cabinFromRows(CabinA)).written());
     writeText("DANE/ucinek.gra", "\x0a");
     const struct {
         const char* keys;
-        std::function<void()> action;
+        std::function<void(Game&)> action;
     } cases[] = {
         {"\"krotki\" Enter z", continueSavedGame},
         {"\"bezzest\" Enter z", continueSavedGame},
@@ -174,10 +167,10 @@ TEST_F(LoadingTest, DamagedFilesAreReportedAndChangeNothing) {
     };
     for (const auto& c : cases) {
         startWith("morvi");
-        const GameState before = GameState::now();
+        const GameState before = GameState::of(game.run);
         play(c.keys, c.action);
         EXPECT_FALSE(keyPressed()) << c.keys << ": the message box took its key";
-        EXPECT_EQ(GameState::now(), before) << c.keys;
+        EXPECT_EQ(GameState::of(game.run), before) << c.keys;
     }
 }
 

@@ -112,10 +112,9 @@ TEST_F(MechanicsPlayTest, BlastOverThePlayerLeavesNoFigureBehind) {
 TEST_F(MechanicsPlayTest, ShotTeleportAndPullInTheRealProgram) {
     GameDir game;
     const Bytes defaultSet = readBytes(game.path() / "DANE" / "morvi.gra");
-    releaseCabinList(globals.FirstCabin);
-    newCabinList();
-    globals.FirstCabin->cells = cabinFromRows({"@.X%.T", "..%#", "", "", "<........T"}).cells;
-    const Bytes levelSet = levelSetBytes(globals.FirstCabin, 1, defaultSet.at(12), false, "");
+    LevelSet written = levelSetOf({cabinFromRows({"@.X%.T", "..%#", "", "", "<........T"})});
+    written.reservedByte = defaultSet.at(12);
+    const Bytes levelSet = levelSetBytes(written, false, "");
     writeText(game.path() / "DANE" / "morvi.gra", std::string(levelSet.begin(), levelSet.end()));
 
     const RunResult run = runProgram(game.path(),

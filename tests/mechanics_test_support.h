@@ -6,7 +6,6 @@
 #include "game/screen_view.h"
 #include "model/board_screen.h"
 #include "model/cabin_text.h"
-#include "model/globals.h"
 #include "platform/clock.h"
 #include "play/play_state.h"
 #include "play/teleports.h"

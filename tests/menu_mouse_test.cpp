@@ -3,7 +3,6 @@
 #include "game/menu.h"
 
 #include "files/pictures.h"
-#include "model/globals.h"
 #include "window_fixture.h"
 
 namespace kajuta::test {
@@ -15,7 +14,7 @@ void click(Uint8 button, int x, int y) {
     pushButton(false, button, x, y);
 }
 
-void noEditor() {
+void noEditor(GameRun&) {
     ADD_FAILURE() << "the editor ran";
 }
 
@@ -25,24 +24,26 @@ class MenuMouseTest : public RecordedWindowTest {
         RecordedWindowTest::SetUp();
         openGraphics();
         loadPictureBank(BuiltPictureBank);
-        drawMenuScreen();
-        globals.CabinCount = 0; // "Start" then does nothing
+        drawMenuScreen(game);
+        game.run.levelSet.cabinCount = 0; // "Start" then does nothing
     }
+
+    Game game;
 };
 
 TEST_F(MenuMouseTest, APressOnAnEntryMovesTheBarThereAndRunsIt) {
     pushKey(SDLK_DOWN);
     pushKey(SDLK_DOWN);
     click(SDL_BUTTON_LEFT, 60, 12); // "Start", from "Kontynuuj"
-    runMenuKey(noEditor);
-    runMenuKey(noEditor);
-    EXPECT_EQ(globals.MenuCursorY, 70);
-    runMenuKey(noEditor); // takes the press, as keys: Up Up Enter
+    runMenuKey(game, noEditor);
+    runMenuKey(game, noEditor);
+    EXPECT_EQ(game.menu.cursorY, 70);
+    runMenuKey(game, noEditor); // takes the press, as keys: Up Up Enter
     for (int key = 0; key < 3; ++key) {
-        runMenuKey(noEditor);
+        runMenuKey(game, noEditor);
     }
-    EXPECT_EQ(globals.MenuCursorY, 10);
-    EXPECT_FALSE(globals.QuitRequested);
+    EXPECT_EQ(game.menu.cursorY, 10);
+    EXPECT_FALSE(game.menu.quitRequested);
 
     // Beside, below and under the bars, and the other buttons: nothing.
     click(SDL_BUTTON_LEFT, 151, 140);
@@ -51,10 +52,10 @@ TEST_F(MenuMouseTest, APressOnAnEntryMovesTheBarThereAndRunsIt) {
     click(SDL_BUTTON_LEFT, 60, 9);
     click(SDL_BUTTON_RIGHT, 60, 140);
     click(SDL_BUTTON_LEFT, 150, 145); // "Koniec", at the bar's right edge
-    while (!globals.QuitRequested) {
-        runMenuKey(noEditor);
+    while (!game.menu.quitRequested) {
+        runMenuKey(game, noEditor);
     }
-    EXPECT_EQ(globals.MenuCursorY, 130);
+    EXPECT_EQ(game.menu.cursorY, 130);
     EXPECT_EQ(recordedWords(), (std::vector<std::string>{"Down", "Down", "Up", "Up", "Enter",
                                                          "Down", "Down", "Down", "Down", "Enter"}));
 }
@@ -62,8 +63,8 @@ TEST_F(MenuMouseTest, APressOnAnEntryMovesTheBarThereAndRunsIt) {
 TEST_F(MenuMouseTest, ThePixelRowEachBarBeginsOnBelongsToIt) {
     // Neighbouring bars share a row; the press there is the lower entry's.
     click(SDL_BUTTON_LEFT, 5, 130);
-    while (!globals.QuitRequested) {
-        runMenuKey(noEditor);
+    while (!game.menu.quitRequested) {
+        runMenuKey(game, noEditor);
     }
     EXPECT_EQ(recordedWords(), (std::vector<std::string>{"Down", "Down", "Down", "Down", "Enter"}));
 }

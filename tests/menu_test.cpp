@@ -8,7 +8,10 @@
 namespace kajuta::test {
 namespace {
 
-class MenuTest : public PlatformTest {};
+class MenuTest : public PlatformTest {
+  protected:
+    Game game;
+};
 
 TEST_F(MenuTest, InvertingTwiceRestoresBlackAndWhiteAndWhitensOtherColours) {
     for (int x = 0; x < 40; ++x) {
@@ -34,9 +37,9 @@ TEST_F(MenuTest, InvertingAnEmptyRectangleDoesNothing) {
 }
 
 TEST_F(MenuTest, BarMovesOneEntryPerKeyAndStopsAtTheEnds) {
-    drawMenuScreen();
+    drawMenuScreen(game);
     const Framebuffer onStart = framebuffer();
-    EXPECT_EQ(globals.MenuCursorY, 10);
+    EXPECT_EQ(game.menu.cursorY, 10);
     const struct {
         const char* keys;
         int cursorY;
@@ -47,30 +50,30 @@ TEST_F(MenuTest, BarMovesOneEntryPerKeyAndStopsAtTheEnds) {
     for (const auto& step : steps) {
         for (const KeyPress& key : keys(step.keys)) {
             typeKeys({key});
-            runMenuKey(runEditor);
+            runMenuKey(game, runEditor);
         }
-        EXPECT_EQ(globals.MenuCursorY, step.cursorY) << step.keys;
-        EXPECT_FALSE(globals.QuitRequested);
+        EXPECT_EQ(game.menu.cursorY, step.cursorY) << step.keys;
+        EXPECT_FALSE(game.menu.quitRequested);
     }
     for (int i = 0; i < 3; ++i) {
         typeKeys(keys("Up"));
-        runMenuKey(runEditor);
+        runMenuKey(game, runEditor);
     }
     EXPECT_EQ(framebuffer(), onStart) << "back on Start the screen is as drawn";
 }
 
 TEST_F(MenuTest, EscAndKoniecRequestTheEnd) {
-    drawMenuScreen();
+    drawMenuScreen(game);
     typeKeys(keys("Esc"));
-    runMenuKey(runEditor);
-    EXPECT_TRUE(globals.QuitRequested);
-    drawMenuScreen();
-    EXPECT_FALSE(globals.QuitRequested);
+    runMenuKey(game, runEditor);
+    EXPECT_TRUE(game.menu.quitRequested);
+    drawMenuScreen(game);
+    EXPECT_FALSE(game.menu.quitRequested);
     typeKeys(keys("Down Down Down Down Enter"));
     for (int i = 0; i < 5; ++i) {
-        runMenuKey(runEditor);
+        runMenuKey(game, runEditor);
     }
-    EXPECT_TRUE(globals.QuitRequested);
+    EXPECT_TRUE(game.menu.quitRequested);
 }
 
 // End to end through the program.

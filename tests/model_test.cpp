@@ -1,6 +1,6 @@
 #include "model/cabin.h"
 #include "model/cabin_text.h"
-#include "model/globals.h"
+#include "model/game_run.h"
 #include "platform/failure.h"
 
 #include "test_support.h"
@@ -10,55 +10,50 @@ namespace {
 
 class CabinListTest : public PlatformTest {};
 
-TEST_F(CabinListTest, NewListHasOneEmptyUnlinkedCabin) {
-    globals.CabinCount = 7;
-    newCabinList();
-    ASSERT_NE(globals.FirstCabin, nullptr);
-    EXPECT_EQ(globals.FirstCabin->prev, nullptr);
-    EXPECT_EQ(globals.FirstCabin->next, nullptr);
-    EXPECT_EQ(globals.FirstCabin->cells, CabinGrid{});
-    EXPECT_EQ(globals.CabinCount, 7) << "the caller sets the count";
+TEST_F(CabinListTest, NewLevelSetIsOneEmptyCabinAndCountsNone) {
+    const LevelSet set;
+    ASSERT_EQ(set.cabins.size(), 1u);
+    EXPECT_EQ(set.cabins.front().cells, CabinGrid{});
+    EXPECT_EQ(set.cabinCount, 0) << "the code that fills the list sets the count";
 }
 
-TEST_F(CabinListTest, NewListDoesNotReleaseTheListItReplaces) {
-    newCabinList();
-    Cabin* aside = globals.FirstCabin;
-    setCell(3, 4, Wall, *aside);
-    newCabinList();
-    EXPECT_NE(globals.FirstCabin, aside);
-    EXPECT_EQ(getCell(3, 4, *aside), Wall);
-    releaseCabinList(aside);
-}
-
-TEST_F(CabinListTest, AppendLinksTheNewCabinLast) {
-    newCabinList();
-    std::vector<Cabin*> cabins{globals.FirstCabin};
-    for (int n = 1; n < 5; ++n) {
-        Cabin* added = appendCabin();
-        EXPECT_EQ(added->prev, cabins.back());
-        EXPECT_EQ(added->next, nullptr);
-        EXPECT_EQ(cabins.back()->next, added);
-        cabins.push_back(added);
+TEST_F(CabinListTest, AppendPutsTheNewCabinLastAndLeavesTheCount) {
+    LevelSet set;
+    set.cabinCount = 1;
+    for (int n = 2; n <= 5; ++n) {
+        Cabin& added = appendCabin(set);
+        EXPECT_EQ(added.cells, CabinGrid{});
+        setCell(n, 1, Wall, added);
     }
-    EXPECT_EQ(countCabins(globals.FirstCabin), 5);
-    Cabin* walk = cabins.back();
-    for (auto it = cabins.rbegin(); it != cabins.rend(); ++it) {
-        ASSERT_EQ(walk, *it);
-        walk = walk->prev;
+    EXPECT_EQ(set.cabinCount, 1);
+    ASSERT_EQ(set.cabins.size(), 5u);
+    for (int n = 2; n <= 5; ++n) {
+        ASSERT_NE(set.cabinNumbered(n), nullptr);
+        EXPECT_EQ(getCell(n, 1, *set.cabinNumbered(n)), Wall) << "cabin " << n;
     }
-    EXPECT_EQ(walk, nullptr);
+    EXPECT_EQ(set.cabinNumbered(0), nullptr);
+    EXPECT_EQ(set.cabinNumbered(6), nullptr);
 }
 
-TEST_F(CabinListTest, RemoveFirstCabinReleasesTheWholeListInTurn) {
-    newCabinList();
-    appendCabin();
-    appendCabin();
-    removeFirstCabin();
-    ASSERT_NE(globals.FirstCabin, nullptr);
-    EXPECT_EQ(globals.FirstCabin->prev, nullptr);
-    removeFirstCabin();
-    removeFirstCabin();
-    EXPECT_EQ(globals.FirstCabin, nullptr);
+TEST_F(CabinListTest, SavedCabinIsPlayedInPlaceOfItsNumberThenTheListGoesOn) {
+    GameRun run;
+    run.levelSet.cabins.assign(3, Cabin{});
+    run.levelSet.cabinCount = 3;
+    for (int n = 1; n <= 3; ++n) {
+        setCell(1, n, Wall, *run.levelSet.cabinNumbered(n));
+    }
+    Cabin saved;
+    setCell(5, 5, Vial, saved);
+    run.cabinNumber = 2;
+    run.savedCabin = saved;
+    EXPECT_EQ(run.currentCabin(), &*run.savedCabin);
+    run.moveOn();
+    EXPECT_EQ(run.cabinNumber, 3);
+    EXPECT_EQ(run.currentCabin(), run.levelSet.cabinNumbered(3));
+    run.savedCabin = saved;
+    run.startAt(1);
+    EXPECT_FALSE(run.savedCabin.has_value()) << "a game started afresh leaves the saved board";
+    EXPECT_EQ(run.currentCabin(), run.levelSet.cabinNumbered(1));
 }
 
 TEST_F(CabinListTest, CellsAreStoredColumnByColumn) {

@@ -119,14 +119,14 @@ TEST_F(MovesTest, StartBehindAPieceCountsAsFree) {
 }
 
 TEST_F(MovesTest, VialIsCollectedCountedAndShownInThePanel) {
-    globals.CabinNumber = 1;
+    screenPlayView().setPlace({"", StartLives, 1});
     for (bool updateStatus : {true, false}) {
         clearScreen();
         PlayState state =
             setUpPlay(cabinFromRows({"@oo"}), updateStatus, screenPlayView(), sessionInput());
         const Framebuffer before = framebuffer();
         press(state, "Right");
-        EXPECT_EQ(globals.VialsCollected, 1);
+        EXPECT_EQ(shownStatus().vialsCollected, 1);
         EXPECT_EQ(state.playerX, 2);
         EXPECT_EQ(playRows(state)[0].substr(0, 3), "..o");
         EXPECT_TRUE(cellShows(2, 1, Picture::Blank, true));
@@ -143,7 +143,7 @@ TEST_F(MovesTest, VialIsCollectedCountedAndShownInThePanel) {
         EXPECT_EQ(panelChanged(), updateStatus);
         if (updateStatus) {
             const Framebuffer shown = framebuffer();
-            drawStatusValues();
+            drawStatusValues({1, StartLives, 1, 2});
             EXPECT_EQ(framebuffer(), shown) << "the panel shows 1 <2>";
         }
     }
@@ -165,7 +165,7 @@ TEST_F(MovesTest, HeldPlayerPushesAndCollectsWithoutMoving) {
     EXPECT_EQ(gridRows(state.playGrid)[0].substr(0, 3), "...");
     EXPECT_EQ(gridRows(state.playGrid)[2].substr(0, 3), "...");
     EXPECT_EQ(gridRows(state.playGrid)[3].substr(0, 3), ".-.");
-    EXPECT_EQ(globals.VialsCollected, 1);
+    EXPECT_EQ(shownStatus().vialsCollected, 1);
     EXPECT_TRUE(cellShows(2, 2, Picture::Player));
 }
 

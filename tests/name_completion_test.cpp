@@ -109,14 +109,10 @@ class CompletionProgramTest : public PlatformTest {
   protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        releaseCabinList(globals.FirstCabin);
-        newCabinList();
-        globals.FirstCabin->cells = cabinFromRows({"@ES"}).cells;
-        appendCabin()->cells = cabinFromRows({"@o", "", "S.E", ".-"}).cells;
-        globals.CabinCount = 2;
+        const LevelSet written =
+            levelSetOf({cabinFromRows({"@ES"}), cabinFromRows({"@o", "", "S.E", ".-"})});
         const fs::path set = game_.path() / "DANE" / "proba.gra";
-        ASSERT_TRUE(writeLevelSetFile(set.string(), "proba.gra", false, "").written());
-        resetGlobals();
+        ASSERT_TRUE(writeLevelSetFile(written, set.string(), "proba.gra", false, "").written());
     }
     RunResult run(const std::string& script, const std::string& arguments = "") {
         const RunResult result = runProgram(game_.path(), script, arguments);

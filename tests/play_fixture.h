@@ -33,6 +33,20 @@ inline Cabin cabinFromRows(const std::vector<std::string>& rows) {
     return cabin;
 }
 
+// The status panel's values as the screen view keeps them: the vials of the cabin played
+// last.
+inline StatusValues shownStatus() {
+    return screenPlayView().statusAt(0, 0);
+}
+
+// A level set of these cabins, in this order.
+inline LevelSet levelSetOf(const std::vector<Cabin>& cabins) {
+    LevelSet set;
+    set.cabins = cabins;
+    set.cabinCount = static_cast<std::uint8_t>(cabins.size());
+    return set;
+}
+
 // The grid of a cabin as rows of the text form, for readable comparisons.
 inline std::vector<std::string> gridRows(const Cabin& cabin) {
     std::vector<std::string> rows;
@@ -73,22 +87,16 @@ inline void idle(PlayState& state, int passes) {
 }
 
 // Writes DANE/proba.gra of the cabins (each as rows of the text form) into the game
-// directory through the game's writer, and puts the globals back to program start.
+// directory through the game's writer.
 inline void writeFixtureSet(const fs::path& gameDirectory,
                             const std::vector<std::vector<std::string>>& cabins) {
-    releaseCabinList(globals.FirstCabin);
-    newCabinList();
-    Cabin* cabin = globals.FirstCabin;
-    for (std::size_t i = 0; i < cabins.size(); ++i) {
-        if (i > 0) {
-            cabin = appendCabin();
-        }
-        cabin->cells = cabinFromRows(cabins[i]).cells;
+    std::vector<Cabin> set;
+    for (const std::vector<std::string>& rows : cabins) {
+        set.push_back(cabinFromRows(rows));
     }
-    globals.CabinCount = static_cast<std::uint8_t>(cabins.size());
-    const fs::path set = gameDirectory / "DANE" / "proba.gra";
-    EXPECT_TRUE(writeLevelSetFile(set.string(), "proba.gra", false, "").written());
-    resetGlobals();
+    const fs::path file = gameDirectory / "DANE" / "proba.gra";
+    EXPECT_TRUE(
+        writeLevelSetFile(levelSetOf(set), file.string(), "proba.gra", false, "").written());
 }
 
 // How many pixels of two screenshots of the whole screen show other colours.

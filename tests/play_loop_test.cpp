@@ -28,15 +28,17 @@ TEST_F(PlayLoopTest, PlayerStartsOnTheLastStartCellAndEveryStartCellIsEmptied) {
 }
 
 TEST_F(PlayLoopTest, SetUpCountsTheVialsAndFindsTheLastSourceAndExit) {
-    globals.VialsCollected = 9;
+    PlayState earlier = setUpPlay(cabinFromRows({"@o"}), false, screenPlayView(), sessionInput());
+    press(earlier, "Right");
+    ASSERT_EQ(shownStatus().vialsCollected, 1);
     const Cabin cabin = cabinFromRows({
         "@o.S...E",
         "..o..S..",
         "o..E....",
     });
     PlayState state = setUpPlay(cabin, false, screenPlayView(), sessionInput());
-    EXPECT_EQ(globals.VialsInCabin, 3);
-    EXPECT_EQ(globals.VialsCollected, 0);
+    EXPECT_EQ(shownStatus().vialsInCabin, 3);
+    EXPECT_EQ(shownStatus().vialsCollected, 0);
     EXPECT_EQ(state.sourceX, 6);
     EXPECT_EQ(state.sourceY, 2);
     EXPECT_EQ(state.exitX, 8);

@@ -79,13 +79,12 @@ TEST(PlayViewTest, GivingUpSavingAndHelpGoToTheView) {
 }
 
 // With no screen open and no picture bank, any drawing would stop with a run-time error.
-TEST(PlayViewTest, SolverNeedsNeitherTheScreenNorThePicturesAndLeavesTheGlobals) {
+TEST(PlayViewTest, SolverNeedsNeitherTheScreenNorThePicturesAndLeavesTheClockAndTheView) {
     resetPlatform();
-    resetGlobals();
     const auto savedPictures = Pictures;
     Pictures = {};
-    globals.VialsCollected = 7;
-    globals.VialsInCabin = 9;
+    const std::uint8_t collectedBefore = shownStatus().vialsCollected;
+    const std::uint16_t inCabinBefore = shownStatus().vialsInCabin;
     ASSERT_FALSE(graphicsOpen());
     const std::uint64_t clockBefore = clockMicros();
     const SolveResult result = solveCabin(cabinFromRows({"@o.", "S-E"}), SolveLimits{});
@@ -98,8 +97,8 @@ TEST(PlayViewTest, SolverNeedsNeitherTheScreenNorThePicturesAndLeavesTheGlobals)
     EXPECT_EQ(words, "Right Right Down ");
     EXPECT_FALSE(graphicsOpen());
     EXPECT_EQ(clockMicros(), clockBefore) << "the search keeps a clock of its own";
-    EXPECT_EQ(globals.VialsCollected, 7);
-    EXPECT_EQ(globals.VialsInCabin, 9);
+    EXPECT_EQ(shownStatus().vialsCollected, collectedBefore);
+    EXPECT_EQ(shownStatus().vialsInCabin, inCabinBefore);
 }
 
 } // namespace

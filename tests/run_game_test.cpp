@@ -17,22 +17,10 @@ class RunGameTest : public PlatformTest {
   protected:
     // A list of `count` cabins, all alike, with cabin `number` current.
     void makeList(int count, int number, const std::vector<std::string>& rows = SolvedByRight) {
-        releaseCabinList(globals.FirstCabin);
-        newCabinList();
-        globals.FirstCabin->cells = cabinFromRows(rows).cells;
-        for (int i = 2; i <= count; ++i) {
-            appendCabin()->cells = cabinFromRows(rows).cells;
-        }
-        globals.CabinCount = static_cast<std::uint8_t>(count);
-        globals.CabinNumber = static_cast<std::int16_t>(number);
-        globals.CurrentCabin = cabinNumbered(number);
-    }
-    static Cabin* cabinNumbered(int number) {
-        Cabin* cabin = globals.FirstCabin;
-        for (int i = 1; i < number; ++i) {
-            cabin = cabin->next;
-        }
-        return cabin;
+        run = GameRun{};
+        run.levelSet.cabins.assign(static_cast<std::size_t>(count), cabinFromRows(rows));
+        run.levelSet.cabinCount = static_cast<std::uint8_t>(count);
+        run.startAt(number);
     }
     // Runs the game on the scripted keys; a run that waits for keys it never gets fails.
     void play(const std::string& script) {
@@ -42,7 +30,7 @@ class RunGameTest : public PlatformTest {
         }
         setScriptedKeys(scripted, 10000);
         clearPlayArea();
-        EXPECT_NO_THROW(runGame()) << script;
+        EXPECT_NO_THROW(runGame(run)) << script;
     }
     static int wipes() { return static_cast<int>(clockMicros() / WipeMicros); }
     // True when the screen shows "KONIEC" on the cleared board as the game's end left it.
@@ -62,6 +50,8 @@ class RunGameTest : public PlatformTest {
         }
         return true;
     }
+
+    GameRun run;
 };
 
 // The rows of the game's table: what each result does on the last cabin and on others.
@@ -90,13 +80,13 @@ TEST_F(RunGameTest, EachResultOnTheLastCabinAndOnOthers) {
         resetPlatform();
         openGraphics();
         makeList(c.count, c.number);
-        globals.Lives = static_cast<std::uint8_t>(c.lives);
-        globals.NextBonusCabin = static_cast<std::int16_t>(c.nextBonus);
+        run.lives = static_cast<std::uint8_t>(c.lives);
+        run.nextBonusCabin = static_cast<std::int16_t>(c.nextBonus);
         play(c.keys);
-        EXPECT_EQ(globals.CabinNumber, c.cabinAfter) << c.name;
-        EXPECT_EQ(globals.CurrentCabin, cabinNumbered(c.cabinAfter)) << c.name;
-        EXPECT_EQ(globals.Lives, c.livesAfter) << c.name;
-        EXPECT_EQ(globals.NextBonusCabin, c.nextBonusAfter) << c.name;
+        EXPECT_EQ(run.cabinNumber, c.cabinAfter) << c.name;
+        EXPECT_EQ(run.currentCabin(), run.levelSet.cabinNumbered(c.cabinAfter)) << c.name;
+        EXPECT_EQ(run.lives, c.livesAfter) << c.name;
+        EXPECT_EQ(run.nextBonusCabin, c.nextBonusAfter) << c.name;
         EXPECT_EQ(wipes(), c.wipes) << c.name;
         EXPECT_EQ(boardWiped(), !c.koniec) << c.name;
         EXPECT_EQ(koniecShown(), c.koniec) << c.name;
@@ -108,7 +98,7 @@ TEST_F(RunGameTest, KeyEndingTheWaitAfterKoniecStaysUnread) {
     setScriptedKeys({{0, {KeyCode::Extended, ScanCode::Right}}, {900000, {KeyCode::Enter, 0}}},
                     10000);
     clearPlayArea();
-    runGame();
+    runGame(run);
     EXPECT_GE(clockMicros(), 900000u);
     EXPECT_LT(clockMicros(), 900000u + PollStepMicros + 1);
     ASSERT_TRUE(keyPressed());
@@ -124,13 +114,14 @@ TEST_F(RunGameTest, KeyDuringThePauseAfterKoniecEndsTheWaitWhenThePauseIsOver) {
 
 TEST_F(RunGameTest, GivenUpCabinStartsAgainFromItsStoredState) {
     makeList(2, 1, WithAVial);
-    const CabinGrid stored = globals.FirstCabin->cells;
-    globals.Lives = 3;
+    const CabinGrid stored = run.levelSet.cabins.front().cells;
+    run.lives = 3;
     play("Right Backspace Esc");
-    EXPECT_EQ(globals.Lives, 2);
-    EXPECT_EQ(globals.VialsInCabin, 1) << "the vial is back on the replayed board";
+    EXPECT_EQ(run.lives, 2);
+    EXPECT_EQ(screenPlayView().statusAt(0, 0).vialsInCabin, 1)
+        << "the vial is back on the replayed board";
     EXPECT_EQ(getCell(2, 1, screenPlayView().lastPlayGrid()), Vial);
-    EXPECT_EQ(globals.FirstCabin->cells, stored);
+    EXPECT_EQ(run.levelSet.cabins.front().cells, stored);
 }
 
 } // namespace

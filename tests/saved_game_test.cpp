@@ -10,19 +10,14 @@ class SavedGameTest : public GameFilesTest {
     // A level set "piec" of five numbered cabins, read as the game reads it.
     void SetUp() override {
         GameFilesTest::SetUp();
-        makeNumberedList(5);
-        ASSERT_TRUE(writeLevelSet("piec.gra", false, "").written());
-        ASSERT_TRUE(readLevelSet("piec.gra").loaded());
+        ASSERT_TRUE(writeLevelSet(numberedSet(5), "piec.gra", false, "").written());
     }
 
     // Saves cabin `number` of "piec" with a board of its own.
-    void save(const std::string& file, std::int16_t number, std::uint8_t lives) {
-        globals.LevelSetName = "piec";
-        globals.CabinNumber = number;
-        globals.Lives = lives;
+    static void save(const std::string& file, std::int16_t number, std::uint8_t lives) {
         Cabin board;
         board.cells = numberedGrid(40);
-        ASSERT_TRUE(writeSavedGame(file, board).written());
+        ASSERT_TRUE(writeSavedGame(file, {"piec", lives, number}, board).written());
     }
 };
 
@@ -45,42 +40,37 @@ TEST_F(SavedGameTest, ContinuesWithTheSavedBoardThenTheCabinsAfterIt) {
     } cases[] = {{3, 4}, {0, 1}, {5, 0}, {1, 2}};
     for (const auto& c : cases) {
         save("gra.sav", c.number, 2);
-        makeNumberedList(1);
-        globals.LevelSetName = "inny";
-        globals.Lives = 5;
-        globals.CabinNumber = 1;
-        const SavedGameResult result = readSavedGame("gra.sav");
+        SavedGameResult result = readSavedGame("gra.sav");
         ASSERT_TRUE(result.loaded()) << result.detail;
-        EXPECT_EQ(globals.LevelSetName, "piec");
-        EXPECT_EQ(globals.Lives, 2);
-        EXPECT_EQ(globals.CabinNumber, c.number);
-        EXPECT_EQ(globals.CabinCount, 5);
-        EXPECT_EQ(listGrids().size(), 5u);
-        EXPECT_EQ(result.cabin->cells, numberedGrid(40));
-        EXPECT_EQ(result.cabin->prev, nullptr);
+        GameRun& run = result.run;
+        EXPECT_EQ(run.levelSet.name, "piec");
+        EXPECT_EQ(run.lives, 2);
+        EXPECT_EQ(run.cabinNumber, c.number);
+        EXPECT_EQ(run.levelSet.cabinCount, 5);
+        EXPECT_EQ(gridsOf(run.levelSet).size(), 5u);
+        ASSERT_NE(run.currentCabin(), nullptr);
+        EXPECT_EQ(run.currentCabin()->cells, numberedGrid(40)) << "the saved board comes first";
+        run.moveOn();
         if (c.nextSeed == 0) {
-            EXPECT_EQ(result.cabin->next, nullptr) << c.number;
+            EXPECT_EQ(run.currentCabin(), nullptr) << c.number;
             continue;
         }
-        ASSERT_NE(result.cabin->next, nullptr) << c.number;
-        EXPECT_EQ(result.cabin->next->cells, numberedGrid(c.nextSeed)) << c.number;
-        if (c.number == 0) {
-            EXPECT_EQ(result.cabin->next, globals.FirstCabin);
-        }
+        ASSERT_NE(run.currentCabin(), nullptr) << c.number;
+        EXPECT_EQ(run.currentCabin()->cells, numberedGrid(c.nextSeed)) << c.number;
     }
 }
 
 TEST_F(SavedGameTest, TakesTheLevelSetAsItIsNowAndALockedOneWithoutItsCode) {
     save("gra.sav", 1, 4);
-    makeNumberedList(3);
-    globals.FirstCabin->next->cells = numberedGrid(77);
-    ASSERT_TRUE(writeLevelSet("piec.gra", true, "kod").written());
-    makeNumberedList(1);
+    LevelSet three = numberedSet(3);
+    three.cabins[1].cells = numberedGrid(77);
+    ASSERT_TRUE(writeLevelSet(three, "piec.gra", true, "kod").written());
     // No key is waiting: asking for the code would end the test with RunFinished.
-    const SavedGameResult result = readSavedGame("gra.sav");
+    SavedGameResult result = readSavedGame("gra.sav");
     ASSERT_TRUE(result.loaded()) << result.detail;
-    EXPECT_EQ(globals.CabinCount, 3);
-    EXPECT_EQ(result.cabin->next->cells, numberedGrid(77));
+    EXPECT_EQ(result.run.levelSet.cabinCount, 3);
+    result.run.moveOn();
+    EXPECT_EQ(result.run.currentCabin()->cells, numberedGrid(77));
 }
 
 TEST_F(SavedGameTest, FilesThatDoNotFitChangeNothing) {
@@ -119,18 +109,12 @@ TEST_F(SavedGameTest, FilesThatDoNotFitChangeNothing) {
     };
     writeText("DANE/zlyz.gra", "\x0a\x01\x02");
     const Bytes levelSet = readBytes("DANE/piec.gra");
-    makeNumberedList(2);
-    globals.LevelSetName = "stary";
-    globals.Lives = 1;
-    globals.CabinNumber = 2;
     for (const auto& c : cases) {
         writeText("DANE/zly.sav", std::string(c.bytes.begin(), c.bytes.end()));
-        const GameState before = GameState::now();
         const SavedGameResult result = readSavedGame("zly.sav");
         EXPECT_EQ(result.outcome, LoadOutcome::Damaged) << c.label;
-        EXPECT_EQ(result.cabin, nullptr) << c.label;
+        EXPECT_FALSE(result.run.savedCabin.has_value()) << c.label << ": no game to go on with";
         EXPECT_EQ(result.message, c.message) << c.label;
-        EXPECT_TRUE(GameState::now() == before) << c.label;
         EXPECT_EQ(readBytes("DANE/zly.sav"), c.bytes) << c.label;
         EXPECT_EQ(readBytes("DANE/piec.gra"), levelSet) << c.label;
     }
@@ -140,14 +124,12 @@ TEST_F(SavedGameTest, MissingOrUnsafeNamesAreMissingSavedGames) {
     save("gra.sav", 1, 3);
     fs::create_directory("DANE/pod");
     fs::copy_file("DANE/gra.sav", "DANE/pod/gra.sav");
-    const GameState before = GameState::now();
     for (const std::string name : {"brak.sav", "pod\\gra.sav", "pod/gra.sav", "../gra.sav"}) {
         const SavedGameResult result = readSavedGame(name);
         EXPECT_EQ(result.outcome, LoadOutcome::Missing) << name;
         EXPECT_NE(result.message.find("nie istnieje."), std::string::npos) << name;
-        EXPECT_TRUE(GameState::now() == before) << name;
         Cabin board;
-        EXPECT_EQ(writeSavedGame(name, board).outcome,
+        EXPECT_EQ(writeSavedGame(name, {"piec", 3, 1}, board).outcome,
                   name == "brak.sav" ? WriteOutcome::Written : WriteOutcome::NameRefused)
             << name;
     }
@@ -159,12 +141,11 @@ TEST_F(SavedGameTest, MissingOrUnsafeNamesAreMissingSavedGames) {
 TEST_F(SavedGameTest, FailedWriteKeepsTheOldFile) {
     save("gra.sav", 1, 3);
     const Bytes old = readBytes("DANE/gra.sav");
-    globals.CabinNumber = 4;
     Cabin board;
     WriteResult result;
     {
         const FileSizeLimit limit(100);
-        result = writeSavedGame("gra.sav", board);
+        result = writeSavedGame("gra.sav", {"piec", 3, 4}, board);
     }
     EXPECT_EQ(result.outcome, WriteOutcome::Failed);
     EXPECT_EQ(result.message, "Plik : \"gra\" nie zostal zapisany.");

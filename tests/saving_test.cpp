@@ -10,9 +10,7 @@ class SavingTest : public GameFilesTest {
   protected:
     void SetUp() override {
         GameFilesTest::SetUp();
-        globals.LevelSetName = "zestaw";
-        globals.Lives = 4;
-        globals.CabinNumber = 3;
+        screenPlayView().setPlace({"zestaw", 4, 3});
     }
     // The grid stored in a saved game.
     static std::vector<std::string> savedRows(const std::string& file) {
@@ -57,7 +55,7 @@ TEST_F(SavingTest, F9WithANewNameWritesTheGameAndPlayGoesOn) {
     EXPECT_EQ(getViewport(), Viewport{});
     press(state, "Right");
     EXPECT_EQ(state.playerX, 3) << "play goes on where it was";
-    EXPECT_EQ(globals.VialsCollected, 1);
+    EXPECT_EQ(shownStatus().vialsCollected, 1);
 }
 
 TEST_F(SavingTest, ExistingNameIsReplacedOnlyWhenTheAnswerIsT) {
@@ -86,7 +84,7 @@ TEST_F(SavingTest, SavedGridHoldsEverythingDoneSoFar) {
     const std::vector<std::string> before = playRows(state);
     EXPECT_EQ(before[0].substr(0, 5), "...-o");
     EXPECT_EQ(before[1].substr(0, 3), "...");
-    EXPECT_EQ(globals.VialsCollected, 1);
+    EXPECT_EQ(shownStatus().vialsCollected, 1);
     EXPECT_EQ(before[3].substr(0, 3), "...") << "the explosive went off";
     typeKeys(keys("\"stan\" Enter"));
     press(state, "F9");

@@ -148,11 +148,7 @@ TEST_F(ScreenLayoutTest, StatusLabelsClearThePanelAndLayTheFullTimeBar) {
 TEST_F(ScreenLayoutTest, ShorterValuesLeaveNoTraceOfLongerOnes) {
     const auto show = [](std::int16_t cabin, std::uint8_t lives, std::uint8_t collected,
                          std::uint16_t inCabin) {
-        globals.CabinNumber = cabin;
-        globals.Lives = lives;
-        globals.VialsCollected = collected;
-        globals.VialsInCabin = inCabin;
-        drawStatusValues();
+        drawStatusValues({cabin, lives, collected, inCabin});
     };
     drawStatusLabels();
     show(9, 9, 3, 7);
@@ -184,11 +180,7 @@ TEST_F(ScreenLayoutTest, ValuesStandInTheirAreasAndVialsAreDrawnLast) {
     for (const auto& c : cases) {
         clearScreen();
         drawStatusLabels();
-        globals.CabinNumber = c.cabin;
-        globals.Lives = c.lives;
-        globals.VialsCollected = c.collected;
-        globals.VialsInCabin = c.inCabin;
-        drawStatusValues();
+        drawStatusValues({c.cabin, c.lives, c.collected, c.inCabin});
         const Framebuffer screen = framebuffer();
         EXPECT_TRUE(sameIn(screen, textAlone(280, 330, c.cabinText), Rectangle{280, 330, 400, 359}))
             << c.cabinText;
@@ -205,11 +197,12 @@ TEST_F(ScreenLayoutTest, ValuesStandInTheirAreasAndVialsAreDrawnLast) {
 TEST_F(ScreenLayoutTest, ShortTimeBarIsCutBackAndFullOneLeavesTheColourAlone) {
     drawStatusLabels();
     setColor(9);
-    drawStatusValues();
+    drawStatusValues({});
     EXPECT_EQ(getColor(), 9) << "at 300 nothing is drawn and the colour is left alone";
     setColor(15);
-    globals.TimeLeft = 100;
-    drawStatusValues();
+    StatusValues shortTime;
+    shortTime.timeLeft = 100;
+    drawStatusValues(shortTime);
     expectStandingState();
     for (int x = 279; x <= 581; ++x) {
         const int expected = x >= 280 && x < 380 ? 15 : 0;
@@ -355,10 +348,11 @@ TEST(MenuScreenGoldenTest, StartUpScreenIsTheMenuScreenOfProgramStart) {
     const ScreenImage shot = readPng(game.path() / "menu.png");
     ASSERT_EQ(shot.width, 640);
     resetPlatform();
-    resetGlobals();
+    screenPlayView() = ScreenPlayView{};
     openGraphics();
     loadPictureBank(BuiltPictureBank);
-    drawMenuScreen();
+    Game atStart;
+    drawMenuScreen(atStart);
     clearPlayArea();
     int differing = 0;
     for (int y = 0; y < ScreenHeight; ++y) {
@@ -368,7 +362,6 @@ TEST(MenuScreenGoldenTest, StartUpScreenIsTheMenuScreenOfProgramStart) {
     }
     EXPECT_EQ(differing, 0);
     resetPlatform();
-    resetGlobals();
 }
 
 } // namespace

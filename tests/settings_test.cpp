@@ -418,14 +418,10 @@ TEST_F(PlayKeysTest, PlayKeyForLeavesKeysOfNoActionAlone) {
 // End to end: moved keys walk and save in play, while the save prompt takes the same
 // letters as typed.
 TEST_F(SettingsProgramTest, MovedKeysWorkInPlayOnlyAndThePromptKeepsTheLetters) {
-    releaseCabinList(globals.FirstCabin);
-    newCabinList();
-    globals.FirstCabin->cells = cabinFromRows({"@..", "", "SE"}).cells;
-    globals.CabinCount = 1;
-    ASSERT_TRUE(
-        writeLevelSetFile((game.path() / "DANE" / "proba.gra").string(), "proba.gra", false, "")
-            .written());
-    resetGlobals();
+    const LevelSet written = levelSetOf({cabinFromRows({"@..", "", "SE"})});
+    ASSERT_TRUE(writeLevelSetFile(written, (game.path() / "DANE" / "proba.gra").string(),
+                                  "proba.gra", false, "")
+                    .written());
     fs::create_directories(file.parent_path());
     writeText(file, "key-save = F10\nkey-right = j\n");
 

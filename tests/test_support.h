@@ -2,16 +2,16 @@
 // Helpers shared by the tests: a clean platform for unit tests, and running the real
 // program headless from a key script.
 
-#include "files/pictures.h"
-#include "game/session_input.h"
-#include "model/globals.h"
-#include "platform/failure.h"
-#include "screen/graphics.h"
-#include "platform/keyboard.h"
 #include "controls/keyscript.h"
 #include "controls/play_keys.h"
+#include "files/pictures.h"
+#include "game/screen_view.h"
+#include "game/session_input.h"
+#include "platform/failure.h"
+#include "platform/keyboard.h"
 #include "platform/screen_png.h"
 #include "platform/session.h"
+#include "screen/graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -54,21 +54,21 @@ inline PlayInput& sessionInput() {
 // The picture bank of the built game directory.
 inline const std::string BuiltPictureBank = std::string(KAJUTA_GAME_DIR) + "/Rysunki.dat";
 
-// Puts the platform and the globals back to program start, with the graphics screen open and
-// the pictures loaded, as the start-up leaves them.
+// Puts the platform and the screen view back to program start, with the graphics screen open
+// and the pictures loaded, as the start-up leaves them.
 class PlatformTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetPlatform();
         setPlayKeyBindings({});
-        resetGlobals();
+        screenPlayView() = ScreenPlayView{};
         openGraphics();
         loadPictureBank(BuiltPictureBank);
     }
     void TearDown() override {
         resetPlatform();
         setPlayKeyBindings({});
-        resetGlobals();
+        screenPlayView() = ScreenPlayView{};
     }
 };
 

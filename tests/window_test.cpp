@@ -132,14 +132,13 @@ TEST_F(WindowTest, F12FollowsNoLinkAndAFailedScreenshotLeavesNothing) {
 // is as the save left it without the word.
 TEST_F(WindowTest, ASaveIsAnnouncedInTheTitleForAFewSeconds) {
     fs::create_directories("DANE");
-    globals.LevelSetName = "proba";
     ASSERT_NE(theWindow(), nullptr);
     EXPECT_STREQ(SDL_GetWindowTitle(theWindow()), "Kajuta");
     for (const char c : std::string("gra1")) {
         pushCharacter(c);
     }
     pushKey(SDLK_RETURN);
-    saveGameDuringPlay(cabinFromRows({"@ES"}));
+    saveGameDuringPlay({"proba", StartLives, 0}, cabinFromRows({"@ES"}));
     ASSERT_TRUE(fs::exists("DANE/gra1.sav"));
     EXPECT_STREQ(SDL_GetWindowTitle(theWindow()), "Kajuta \u2014 zapisano DANE/gra1.sav");
     advanceClock(AnnounceMicros - 100000);
@@ -152,7 +151,7 @@ TEST_F(WindowTest, ASaveIsAnnouncedInTheTitleForAFewSeconds) {
     }
     pushKey(SDLK_RETURN);
     pushCharacter('x'); // closes the message box
-    saveGameDuringPlay(cabinFromRows({"@ES"}));
+    saveGameDuringPlay({"proba", StartLives, 0}, cabinFromRows({"@ES"}));
     EXPECT_STREQ(SDL_GetWindowTitle(theWindow()), "Kajuta");
 }
 

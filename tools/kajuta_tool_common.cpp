@@ -1,6 +1,5 @@
 #include "kajuta_tool_common.h"
 
-#include "model/globals.h"
 #include "platform/failure.h"
 
 #include <filesystem>
@@ -23,19 +22,21 @@ std::optional<LevelSetFile> loadLevelSetFile(const std::string& hostFile) {
     return set;
 }
 
-void installGrids(const std::vector<CabinGrid>& grids, std::uint8_t reserved) {
+LevelSet levelSetOf(const std::vector<CabinGrid>& grids, std::uint8_t reserved) {
     LevelSetContents contents;
     contents.count = static_cast<std::uint8_t>(grids.size());
     contents.reserved = reserved;
     contents.grids = grids;
-    installLevelSet(contents);
+    LevelSet set;
+    installLevelSet(contents, set);
+    return set;
 }
 
 WriteResult writeGrids(const std::string& hostFile, const std::vector<CabinGrid>& grids,
                        std::uint8_t reserved, bool locked, const std::string& code,
                        FileReplacing replacing) {
-    installGrids(grids, reserved);
-    return writeLevelSetFile(hostFile, hostFile, locked, code, replacing);
+    return writeLevelSetFile(levelSetOf(grids, reserved), hostFile, hostFile, locked, code,
+                             replacing);
 }
 
 std::optional<CabinGrid> cabinOfSet(const LevelSetFile& set, int number) {

@@ -42,8 +42,8 @@ struct LevelSetFile {
 // Reads a level-set file at a host path through the game's reader. On failure prints why to
 // standard error and returns nothing.
 std::optional<LevelSetFile> loadLevelSetFile(const std::string& hostFile);
-// Puts the grids into the game's cabin list (CabinCount, ReservedByte set too).
-void installGrids(const std::vector<CabinGrid>& grids, std::uint8_t reserved);
+// A level set of the grids with that reserved byte.
+LevelSet levelSetOf(const std::vector<CabinGrid>& grids, std::uint8_t reserved);
 // Writes the grids as a level-set file at a host path through the game's writer; with
 // FileReplacing::Refused an existing file (or anything at the name) is left as it is.
 WriteResult writeGrids(const std::string& hostFile, const std::vector<CabinGrid>& grids,

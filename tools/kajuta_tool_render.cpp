@@ -7,7 +7,7 @@
 #include "game/screen_layout.h"
 #include "game/screen_view.h"
 #include "game/session_input.h"
-#include "model/globals.h"
+#include "model/game_run.h"
 #include "platform/session.h"
 #include "play/play_loop.h"
 #include "screen/graphics.h"
@@ -60,11 +60,12 @@ ScreenImage setUpScreen(const CabinGrid& grid) {
 ScreenImage movedOnScreen(const CabinGrid& grid, int number) {
     drawFrameAndClearedBoard();
     spiralWipe();
-    globals.CabinNumber = static_cast<std::int16_t>(number);
     Cabin cabin;
     cabin.cells = grid;
     SessionPlayInput input;
-    PlayState play = setUpPlay(cabin, true, screenPlayView(), input);
+    ScreenPlayView& view = screenPlayView();
+    view.setPlace({"", StartLives, static_cast<std::int16_t>(number)});
+    PlayState play = setUpPlay(cabin, true, view, input);
     for (int pass = 0; pass < IdlePassesAfterSetUp && !play.done; ++pass) {
         runPass(play, std::nullopt);
     }

@@ -4,7 +4,6 @@
 
 #include "files/level_set.h"
 #include "model/cabin_text.h"
-#include "model/globals.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -29,17 +28,14 @@ bool readSource(const std::string& path, std::vector<TextCabin>& cabins) {
     return true;
 }
 
-void buildCabinList(const std::vector<TextCabin>& cabins) {
-    resetGlobals();
-    newCabinList();
-    Cabin* cabin = globals.FirstCabin;
-    for (std::size_t i = 0; i < cabins.size(); ++i) {
-        if (i > 0) {
-            cabin = appendCabin();
-        }
-        cabin->cells = cabins[i].grid;
+LevelSet buildLevelSetOf(const std::vector<TextCabin>& cabins) {
+    LevelSet set;
+    set.cabins.clear();
+    for (const TextCabin& cabin : cabins) {
+        set.cabins.push_back(Cabin{cabin.grid});
     }
-    globals.CabinCount = static_cast<std::uint8_t>(cabins.size());
+    set.cabinCount = static_cast<std::uint8_t>(cabins.size());
+    return set;
 }
 
 } // namespace
@@ -62,9 +58,8 @@ int buildLevelSet(const Arguments& arguments) {
     }
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(arguments[0]).parent_path(), ignored);
-    buildCabinList(cabins);
-    const WriteResult result = writeLevelSetFile(arguments[0], arguments[0], false, "");
-    resetGlobals();
+    const WriteResult result =
+        writeLevelSetFile(buildLevelSetOf(cabins), arguments[0], arguments[0], false, "");
     if (!result.written()) {
         std::fprintf(stderr, "%s\n", result.detail.c_str());
         return 1;

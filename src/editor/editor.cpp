@@ -3,7 +3,7 @@
 
 #include "dialogs/key_help.h"
 #include "files/pictures.h"
-#include "model/globals.h"
+
 #include "platform/keyboard.h"
 #include "platform/translation.h"
 #include "screen/graphics.h"
@@ -131,14 +131,14 @@ void placeSelectedEntry(EditorState& editor) {
     const int column = cursorColumn(editor);
     const int row = cursorRow(editor);
     if (editor.selectedEntry == EraseTool) {
-        setCell(column, row, Empty, *editor.editCabin);
+        setCell(column, row, Empty, editCabin(editor));
         putPicture(editor.cursorX, editor.cursorY, Pictures[Picture::Blank], 0);
         drawEditorCursor(editor);
         return;
     }
     putPicture(editor.cursorX, editor.cursorY, Pictures[editor.selectedEntry], 0);
     drawEditorCursor(editor);
-    setCell(column, row, editor.selectedEntry, *editor.editCabin);
+    setCell(column, row, editor.selectedEntry, editCabin(editor));
 }
 
 void selectEntry(EditorState& editor, int step) {
@@ -238,22 +238,25 @@ void drawPalette(int entry) {
     }
 }
 
-void enterEditor(EditorState& editor) {
-    editor = EditorState{};
-    editor.savedFirstCabin = globals.FirstCabin;
-    editor.savedCabinCount = globals.CabinCount;
-    editor.savedCabinNumber = globals.CabinNumber;
-    editor.savedLevelSetName = globals.LevelSetName;
-    editor.savedReservedByte = globals.ReservedByte;
+Cabin& editCabin(EditorState& editor) {
+    return *editor.levelSet.cabinNumbered(editor.cabinNumber);
+}
 
-    globals.CabinCount = 1;
-    newCabinList();
-    editor.editCabin = globals.FirstCabin;
-    globals.CabinNumber = 1;
+const Cabin& editCabin(const EditorState& editor) {
+    return *editor.levelSet.cabinNumbered(editor.cabinNumber);
+}
+
+void enterEditor(EditorState& editor, GameRun& game) {
+    editor = EditorState{};
+    editor.levelSet.cabinCount = 1;
+    editor.levelSet.name = game.levelSet.name;
+    editor.levelSet.reservedByte = game.levelSet.reservedByte;
+    editor.cabinNumber = 1;
+    editor.game = &game;
 
     clearMenuAndStatus();
     setEditorTextStyle();
-    drawCabinLabel();
+    drawCabinLabel(editor);
     drawLegend();
     setEditorTextStyle();
     drawEntryOnePalette();
@@ -298,31 +301,12 @@ void runEditorInput(EditorState& editor) {
     }
 }
 
-void leaveEditor(EditorState& editor) {
-    // The whole list goes, also the Empty cabin a level set of 0 cabins leaves behind.
-    releaseCabinList(globals.FirstCabin);
-    globals.FirstCabin = editor.savedFirstCabin;
-    globals.CabinCount = editor.savedCabinCount;
-    globals.CabinNumber = editor.savedCabinNumber;
-    globals.LevelSetName = editor.savedLevelSetName;
-    globals.ReservedByte = editor.savedReservedByte;
-    editor.editCabin = nullptr;
-}
-
-void runEditor() {
+void runEditor(GameRun& game) {
     EditorState editor;
-    enterEditor(editor);
-    try {
-        while (!editor.leaving) {
-            runEditorInput(editor);
-        }
-    } catch (...) {
-        // The run ends inside the editor (the keys ran out, the window was closed, an error
-        // stops the program): the game's list still comes back and the editor's is released.
-        leaveEditor(editor);
-        throw;
+    enterEditor(editor, game);
+    while (!editor.leaving) {
+        runEditorInput(editor);
     }
-    leaveEditor(editor);
 }
 
 } // namespace kajuta

@@ -3,13 +3,12 @@
 // function-key legend, run from the main menu's "Edytor" until Esc.
 //
 // Contract:
-// - runEditor puts the game's list aside (FirstCabin, CabinCount, CabinNumber, and also
-//   LevelSetName and ReservedByte, which F5 changes), works on a list of its own that starts
-//   as one Empty cabin, and on Esc releases that whole list and puts the game's values back.
-//   CurrentCabin and the game's cabins are never touched. Nothing is saved on Esc. A run
-//   that ends inside the editor (an exception) gives the game's values back the same way.
-// - Between keys: editCabin is the CabinNumber-th cabin of the editor's list,
-//   1 <= CabinNumber <= CabinCount, and the cursor picture lies once, by exclusive-or, at
+// - runEditor works on a level set of its own that starts as one Empty cabin, with the name
+//   and reserved byte of the game's set (what F4 and F6 write until F5 reads another). The
+//   game's level set and cabin are never touched; a test play given up costs a life of the
+//   game's run. Nothing is saved on Esc.
+// - Between keys: editCabin is the cabinNumber-th cabin of the editor's set,
+//   1 <= cabinNumber <= cabinCount, and the cursor picture lies once, by exclusive-or, at
 //   (cursorX, cursorY), which is always the top-left pixel of a board cell.
 // - Every command starts and ends with the whole screen as viewport, font 1 size 3 aligned
 //   left and top, colour 15.
@@ -21,6 +20,7 @@
 #include "dialogs/key_help.h"
 #include "model/board_screen.h"
 #include "model/cabin.h"
+#include "model/game_run.h"
 #include "platform/pointer.h"
 
 #include <cstdint>
@@ -52,15 +52,15 @@ constexpr int PaletteEntries = 21;
 constexpr int MostCabins = 255;
 
 struct EditorState {
-    Cabin* editCabin = nullptr;
+    // The level set being built: the editor's own.
+    LevelSet levelSet;
+    // The number of the cabin on the board.
+    std::int16_t cabinNumber = 1;
+    // The game's run, for the lives of a test play; never null while the editor runs.
+    GameRun* game = nullptr;
     std::uint16_t cursorX = BoardLeft;
     std::uint16_t cursorY = BoardTop;
     std::uint8_t selectedEntry = 1;
-    Cabin* savedFirstCabin = nullptr;
-    std::uint8_t savedCabinCount = 0;
-    std::int16_t savedCabinNumber = 0;
-    std::string savedLevelSetName;
-    std::uint8_t savedReservedByte = 0;
     bool leaving = false;
     std::optional<PointerButton> painting; // the button held since a press on the board
 };
@@ -68,11 +68,15 @@ struct EditorState {
 // What F8 in the editor lists.
 const KeyHelp& editorKeyHelp();
 
-// The whole editor: entering, the key loop until Esc, leaving.
-void runEditor();
+// The cabin on the board.
+Cabin& editCabin(EditorState& editor);
+const Cabin& editCabin(const EditorState& editor);
+
+// The whole editor: entering, the key loop until Esc.
+void runEditor(GameRun& game);
 
 // The parts of runEditor, for the tests.
-void enterEditor(EditorState& editor);
+void enterEditor(EditorState& editor, GameRun& game);
 void runEditorKey(EditorState& editor);
 // One step of the key loop: the next key, or the next mouse action as the keys that do it.
 void runEditorInput(EditorState& editor);
@@ -87,7 +91,6 @@ void runEditorInput(EditorState& editor);
 std::vector<KeyPress> editorKeysForPointer(EditorState& editor, const PointerEvent& event);
 // The function key of the legend's command drawn at screen pixel (x, y), if any.
 std::optional<KeyPress> legendKeyAt(int x, int y);
-void leaveEditor(EditorState& editor);
 
 // The cursor's board cell, column 1..22 and row 1..14.
 int cursorColumn(const EditorState& editor);
@@ -100,8 +103,8 @@ void drawPalette(int entry);
 // The picture palette slot `slot` (0..6) shows for the selected `entry`.
 int palettePicture(int entry, int slot);
 
-// "Kajuta : " and CabinNumber, in the cleared label area.
-void drawCabinLabel();
+// "Kajuta : " and the cabin's number, in the cleared label area.
+void drawCabinLabel(const EditorState& editor);
 
 // The function keys.
 void editorNewCabin(EditorState& editor);

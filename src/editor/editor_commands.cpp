@@ -12,7 +12,7 @@
 #include "game/screen_layout.h"
 #include "game/screen_view.h"
 #include "game/session_input.h"
-#include "model/globals.h"
+
 #include "platform/session.h"
 #include "platform/translation.h"
 #include "play/play_loop.h"
@@ -62,8 +62,10 @@ bool confirmWrite(const std::string& name) {
     return doSave;
 }
 
-void writeAndReport(const std::string& name, bool locked, std::string_view code) {
-    const WriteResult result = writeLevelSet(name + LevelSetExtension, locked, code);
+void writeAndReport(const EditorState& editor, const std::string& name, bool locked,
+                    std::string_view code) {
+    const WriteResult result =
+        writeLevelSet(editor.levelSet, name + LevelSetExtension, locked, code);
     if (!result.written()) {
         showMessage(BoxX, BoxY, result.message);
         return;
@@ -73,16 +75,15 @@ void writeAndReport(const std::string& name, bool locked, std::string_view code)
 
 void redrawBoard(const EditorState& editor) {
     clearPlayArea();
-    drawCabin(*editor.editCabin);
+    drawCabin(editCabin(editor));
 }
 
 // The board after a read that went ahead or was refused: the list's first cabin, the
 // cursor on cell (1, 1).
 void showFirstCabin(EditorState& editor) {
-    editor.editCabin = globals.FirstCabin;
+    editor.cabinNumber = 1;
     redrawBoard(editor);
-    globals.CabinNumber = 1;
-    drawCabinLabel();
+    drawCabinLabel(editor);
     editor.cursorX = BoardLeft;
     editor.cursorY = BoardTop;
     drawEditorCursor(editor);
@@ -90,9 +91,8 @@ void showFirstCabin(EditorState& editor) {
 
 void readNamedLevelSet(EditorState& editor, const std::string& name) {
     setWholeScreenViewport();
-    Cabin* const gameCurrentCabin = globals.CurrentCabin;
-    const LoadResult result = readLevelSet(name + LevelSetExtension, askLevelSetCode);
-    globals.CurrentCabin = gameCurrentCabin;
+    const LoadResult result =
+        readLevelSet(name + LevelSetExtension, editor.levelSet, askLevelSetCode);
     if (result.outcome == LoadOutcome::Missing || result.outcome == LoadOutcome::Unreadable ||
         result.outcome == LoadOutcome::Damaged) {
         showMessage(BoxX, BoxY, result.message);
@@ -100,61 +100,60 @@ void readNamedLevelSet(EditorState& editor, const std::string& name) {
     }
     // A set of 0 cabins leaves one Empty cabin; the editor counts it, so that what is
     // built on it, and on cabins added after it, is what F4 and F6 write.
-    if (result.loaded() && globals.CabinCount == 0) {
-        globals.CabinCount = 1;
+    if (result.loaded() && editor.levelSet.cabinCount == 0) {
+        editor.levelSet.cabinCount = 1;
     }
     showFirstCabin(editor);
 }
 
 } // namespace
 
-void drawCabinLabel() {
+void drawCabinLabel(const EditorState& editor) {
     setViewport(LabelX, LabelY, 500, 400);
     clearViewport();
     setWholeScreenViewport();
-    drawText(LabelX, LabelY, translate("Kajuta : ") + numberToText(globals.CabinNumber));
+    drawText(LabelX, LabelY, translate("Kajuta : ") + numberToText(editor.cabinNumber));
 }
 
 void editorNewCabin(EditorState& editor) {
-    if (globals.CabinCount >= MostCabins) {
+    LevelSet& set = editor.levelSet;
+    if (set.cabinCount >= MostCabins) {
         return;
     }
-    ++globals.CabinCount;
-    globals.CabinNumber = globals.CabinCount;
+    ++set.cabinCount;
+    editor.cabinNumber = set.cabinCount;
     clearPlayArea();
-    drawCabinLabel();
+    drawCabinLabel(editor);
     drawEditorCursor(editor);
-    editor.editCabin = appendCabin();
+    appendCabin(set);
 }
 
 void editorNextCabin(EditorState& editor) {
-    if (globals.CabinCount <= globals.CabinNumber) {
+    if (editor.levelSet.cabinCount <= editor.cabinNumber) {
         return;
     }
-    ++globals.CabinNumber;
+    ++editor.cabinNumber;
     clearPlayArea();
-    drawCabinLabel();
-    editor.editCabin = editor.editCabin->next;
-    drawCabin(*editor.editCabin);
+    drawCabinLabel(editor);
+    drawCabin(editCabin(editor));
     drawEditorCursor(editor);
 }
 
 void editorPreviousCabin(EditorState& editor) {
-    if (globals.CabinNumber <= 1) {
+    if (editor.cabinNumber <= 1) {
         return;
     }
-    --globals.CabinNumber;
+    --editor.cabinNumber;
     clearPlayArea();
-    drawCabinLabel();
-    editor.editCabin = editor.editCabin->prev;
-    drawCabin(*editor.editCabin);
+    drawCabinLabel(editor);
+    drawCabin(editCabin(editor));
     drawEditorCursor(editor);
 }
 
-void editorSaveAll(EditorState&) {
+void editorSaveAll(EditorState& editor) {
     const std::string name = askInStrip(EditorStrip, NameLabel, LevelSetWriteNamePrompt);
     if (confirmWrite(name)) {
-        writeAndReport(name, false, "");
+        writeAndReport(editor, name, false, "");
     }
 }
 
@@ -171,23 +170,24 @@ void editorReadLevelSet(EditorState& editor) {
     setWholeScreenViewport();
 }
 
-void editorSaveLocked(EditorState&) {
+void editorSaveLocked(EditorState& editor) {
     const std::string name = askInStrip(EditorStrip, NameLabel, LevelSetWriteNamePrompt);
     clearViewport();
     drawText(EditorStrip.labelX, 0, translate(CodeLabel));
     drawStripOutline();
     const std::string code = promptText(EditorCodePrompt);
     if (confirmWrite(name)) {
-        writeAndReport(name, true, code);
+        writeAndReport(editor, name, true, code);
     }
 }
 
 void editorTestPlay(EditorState& editor) {
-    globals.NextBonusCabin = 1;
     spiralWipe();
     SessionPlayInput input;
-    if (playCabin(*editor.editCabin, false, screenPlayView(), input) == PlayResult::GaveUp) {
-        takeLifeForGivingUp();
+    ScreenPlayView& view = screenPlayView();
+    view.setPlace({editor.levelSet.name, editor.game->lives, editor.cabinNumber});
+    if (playCabin(editCabin(editor), false, view, input) == PlayResult::GaveUp) {
+        takeLifeForGivingUp(*editor.game);
     }
     setWholeScreenViewport();
     setTextStyle(1, 0, 3);

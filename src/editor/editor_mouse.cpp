@@ -1,8 +1,6 @@
 // The mouse in the editor, as the keys that do the same.
 #include "editor/editor.h"
 
-#include "model/globals.h"
-
 #include <cstdlib>
 
 namespace kajuta {

@@ -2,7 +2,6 @@
 
 #include "files/file_messages.h"
 #include "files/level_set_contents.h"
-#include "model/globals.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -122,8 +121,8 @@ std::string levelSetName(std::string_view name) {
     return withoutExtension(name).substr(0, LevelSetNameMaximum);
 }
 
-Bytes levelSetBytes(const Cabin* first, std::uint8_t count, std::uint8_t reserved, bool locked,
-                    std::string_view code) {
+Bytes levelSetBytes(const LevelSet& set, bool locked, std::string_view code) {
+    const std::uint8_t count = set.cabinCount;
     LevelSetHeader header = buildHeader(locked, code);
     scrambleHeader(header);
     Bytes bytes;
@@ -131,21 +130,21 @@ Bytes levelSetBytes(const Cabin* first, std::uint8_t count, std::uint8_t reserve
     bytes.push_back(HeaderCharacters);
     bytes.insert(bytes.end(), header.begin(), header.end());
     bytes.push_back(count);
-    bytes.push_back(reserved);
-    const Cabin* cabin = first;
-    for (int i = 0; i < count; ++i, cabin = cabin->next) {
-        if (cabin == nullptr) {
-            runtimeError(ErrorCode::RangeCheck, "the cabin list holds fewer cabins than its count");
-        }
-        bytes.insert(bytes.end(), cabin->cells.bytes.begin(), cabin->cells.bytes.end());
+    bytes.push_back(set.reservedByte);
+    if (count > set.cabins.size()) {
+        runtimeError(ErrorCode::RangeCheck, "the cabin list holds fewer cabins than its count");
+    }
+    for (int i = 0; i < count; ++i) {
+        const CabinGrid& grid = set.cabins[static_cast<std::size_t>(i)].cells;
+        bytes.insert(bytes.end(), grid.bytes.begin(), grid.bytes.end());
     }
     return bytes;
 }
 
-WriteResult writeLevelSetFile(const std::string& hostFile, std::string_view shownName, bool locked,
-                              std::string_view code, FileReplacing replacing) {
-    const Bytes bytes =
-        levelSetBytes(globals.FirstCabin, globals.CabinCount, globals.ReservedByte, locked, code);
+WriteResult writeLevelSetFile(const LevelSet& set, const std::string& hostFile,
+                              std::string_view shownName, bool locked, std::string_view code,
+                              FileReplacing replacing) {
+    const Bytes bytes = levelSetBytes(set, locked, code);
     std::string reason;
     if (writeHostFile(hostFile, bytes, &reason, replacing) != WriteStatus::Written) {
         return WriteResult{WriteOutcome::Failed, writeFailedText(shownName), reason};
@@ -153,13 +152,14 @@ WriteResult writeLevelSetFile(const std::string& hostFile, std::string_view show
     return WriteResult{};
 }
 
-WriteResult writeLevelSet(std::string_view name, bool locked, std::string_view code) {
+WriteResult writeLevelSet(const LevelSet& set, std::string_view name, bool locked,
+                          std::string_view code) {
     const std::string typed = withoutExtension(name);
     if (std::string refusal = writeRefusalText(name); !refusal.empty()) {
         return WriteResult{WriteOutcome::NameRefused, std::move(refusal),
                            "the name cannot be used as a file name the menu reads"};
     }
-    return writeLevelSetFile(hostPath("DANE\\" + std::string(name)), typed, locked, code);
+    return writeLevelSetFile(set, hostPath("DANE\\" + std::string(name)), typed, locked, code);
 }
 
 LoadOutcome readLevelSetContents(std::string_view gamePath, LevelSetContents& contents,
@@ -203,24 +203,18 @@ LoadOutcome readLevelSetHostFile(const std::string& hostFile, LevelSetContents& 
     return LoadOutcome::Loaded;
 }
 
-void installLevelSet(const LevelSetContents& contents) {
-    releaseCabinList(globals.FirstCabin);
-    if (globals.SavedCabin) {
-        globals.SavedCabin->next = nullptr; // it pointed into the released list
-    }
-    newCabinList();
-    globals.CurrentCabin = globals.FirstCabin;
-    globals.CabinCount = contents.count;
-    globals.ReservedByte = contents.reserved;
+void installLevelSet(const LevelSetContents& contents, LevelSet& set) {
+    std::vector<Cabin> cabins(std::max<std::size_t>(contents.grids.size(), 1));
     for (std::size_t i = 0; i < contents.grids.size(); ++i) {
-        globals.CurrentCabin->cells = contents.grids[i];
-        if (i + 1 < contents.grids.size()) {
-            globals.CurrentCabin = appendCabin();
-        }
+        cabins[i].cells = contents.grids[i];
     }
+    set.cabins = std::move(cabins);
+    set.cabinCount = contents.count;
+    set.reservedByte = contents.reserved;
+    set.locked = lockedHeader(contents.header);
 }
 
-LoadResult readLevelSet(std::string_view name, const CodeQuestion& askCode) {
+LoadResult readLevelSet(std::string_view name, LevelSet& set, const CodeQuestion& askCode) {
     const std::string typed = withoutExtension(name);
     if (!usableFileName(name)) {
         return problem(LoadOutcome::Missing, levelSetMissingText(typed),
@@ -239,11 +233,11 @@ LoadResult readLevelSet(std::string_view name, const CodeQuestion& askCode) {
     if (outcome == LoadOutcome::Damaged) {
         return problem(outcome, levelSetDamagedText(typed), detail);
     }
-    globals.LevelSetName = levelSetName(name);
+    set.name = levelSetName(name);
     if (!loadGoesAhead(contents.header, askCode)) {
         return problem(LoadOutcome::Refused, "", "");
     }
-    installLevelSet(contents);
+    installLevelSet(contents, set);
     return LoadResult{LoadOutcome::Loaded, "", ""};
 }
 

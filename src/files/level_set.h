@@ -13,31 +13,31 @@
 // Contract:
 // - scrambleHeader / unscrambleHeader work in place on the 10 header characters and undo
 //   each other for any 10 bytes. HeaderAddendFirst / HeaderAddendSecond fix the format.
-// - writeLevelSet(name, locked, code): name is the file name with its extension; writes
-//   CabinList / CabinCount (the first CabinCount cabins from FirstCabin) and ReservedByte
-//   to "DANE\" + name through writeFileAtomic. Nothing in memory changes. A name that is
+// - writeLevelSet(set, name, locked, code): name is the file name with its extension; writes
+//   the set's first cabinCount cabins and its reserved byte to "DANE\" + name through
+//   writeFileAtomic. Nothing in memory changes. A name that is
 //   not a usable file name, or longer than the menu reads back (writeRefusalText), is
 //   never used: the result is NameRefused with the refusal as message. A
 //   failed write leaves the old file whole: the result is Failed with the reason. Callers
 //   show result.message in a message box when it is not Written.
-// - readLevelSet(name, askCode): name is the file name with its extension; askCode, when
-//   given, is how the caller asks the player for a locked set's edit code.
-//   Loaded:  the list is replaced (the old one is released), CabinCount, ReservedByte and
-//            LevelSetName are set; CurrentCabin is the last cabin read (callers make the
-//            first one current and set CabinNumber). Count 0 gives one Empty cabin.
+// - readLevelSet(name, set, askCode): name is the file name with its extension; askCode,
+//   when given, is how the caller asks the player for a locked set's edit code.
+//   Loaded:  the set's cabins, count, reserved byte, lock and name are replaced by the
+//            file's (callers choose the cabin to play or edit). Count 0 gives one Empty
+//            cabin.
 //   Refused: askCode was given and the typed code was wrong, or the marker is neither
-//            "KOD" nor "NIE". LevelSetName names the file; nothing else changes; nothing
+//            "KOD" nor "NIE". The set's name names the file; nothing else changes; nothing
 //            is shown (message is empty).
 //   Missing: no such file, or the name is not a safe file name. Nothing changes.
 //   Unreadable: the file is there but cannot be read (no permission, a directory).
 //            Nothing changes.
 //   Damaged: the file is shorter than its header and count say. Nothing changes, not
-//            even LevelSetName: the length is checked before anything is replaced.
+//            even the name: the length is checked before anything is replaced.
 //   With askCode and marker "KOD", askCode is called once and its text compared with the
 //   stored code; without askCode no code is asked and a locked set loads.
 //   For Missing, Unreadable and Damaged, `message` is the Polish text for the message box and
 //   `detail` the English text for a run-time error (start-up stops with it).
-// - levelSetName(name) is what readLevelSet puts into LevelSetName: the name without its
+// - levelSetName(name) is what readLevelSet puts into the set's name: the name without its
 //   last four characters, cut to 10.
 
 #include "model/cabin.h"
@@ -92,18 +92,18 @@ struct WriteResult {
 
 std::string levelSetName(std::string_view name);
 
-// The bytes of a level-set file holding the first `count` cabins from `first`.
-Bytes levelSetBytes(const Cabin* first, std::uint8_t count, std::uint8_t reserved, bool locked,
-                    std::string_view code);
+// The bytes of a level-set file holding the set's first cabinCount cabins.
+Bytes levelSetBytes(const LevelSet& set, bool locked, std::string_view code);
 // writeLevelSet's work on a host path (the data tools pass one of their own), which is taken
 // as it stands (writeHostFile).
-WriteResult writeLevelSetFile(const std::string& hostFile, std::string_view shownName, bool locked,
-                              std::string_view code,
+WriteResult writeLevelSetFile(const LevelSet& set, const std::string& hostFile,
+                              std::string_view shownName, bool locked, std::string_view code,
                               FileReplacing replacing = FileReplacing::Allowed);
 
-WriteResult writeLevelSet(std::string_view name, bool locked, std::string_view code);
+WriteResult writeLevelSet(const LevelSet& set, std::string_view name, bool locked,
+                          std::string_view code);
 // Asks the player for an edit code and returns what was typed.
 using CodeQuestion = std::function<std::string()>;
-LoadResult readLevelSet(std::string_view name, const CodeQuestion& askCode = {});
+LoadResult readLevelSet(std::string_view name, LevelSet& set, const CodeQuestion& askCode = {});
 
 } // namespace kajuta

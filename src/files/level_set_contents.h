@@ -27,8 +27,8 @@ LoadOutcome readLevelSetContents(std::string_view gamePath, LevelSetContents& co
 // The same for a host path, taken as it stands (kajuta-tool's files).
 LoadOutcome readLevelSetHostFile(const std::string& hostFile, LevelSetContents& contents,
                                  std::string& detail);
-// Replaces the cabin list with the contents' grids (releasing the old list) and sets
-// CabinCount and ReservedByte. CurrentCabin is the last cabin put in.
-void installLevelSet(const LevelSetContents& contents);
+// Replaces the set's cabins with the contents' grids (one Empty cabin for none) and sets its
+// count, reserved byte and lock. The name stays.
+void installLevelSet(const LevelSetContents& contents, LevelSet& set);
 
 } // namespace kajuta

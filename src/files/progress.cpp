@@ -201,10 +201,11 @@ std::string levelSetHash(const std::vector<CabinGrid>& grids) {
     return hexOf(hash);
 }
 
-std::string cabinListHash(const Cabin* first, int count) {
+std::string cabinListHash(const LevelSet& set) {
     std::uint64_t hash = HashOffset;
-    for (const Cabin* cabin = first; cabin != nullptr && count > 0; cabin = cabin->next, --count) {
-        addGrid(hash, cabin->cells);
+    const std::size_t count = std::min<std::size_t>(set.cabinCount, set.cabins.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        addGrid(hash, set.cabins[i].cells);
     }
     return hexOf(hash);
 }

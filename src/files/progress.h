@@ -76,8 +76,8 @@ std::string progressText(const Progress& progress);
 
 // The hash of a set's cabins: 16 hex digits over every grid in order.
 std::string levelSetHash(const std::vector<CabinGrid>& grids);
-// The same for the cabin list from `first`, `count` cabins.
-std::string cabinListHash(const Cabin* first, int count);
+// The same for the set's first cabinCount cabins.
+std::string cabinListHash(const LevelSet& set);
 
 void recordSolved(Progress& progress, const std::string& hash, const std::string& name, int cabin,
                   const Solve& solve);

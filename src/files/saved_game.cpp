@@ -2,7 +2,6 @@
 
 #include "files/file_messages.h"
 #include "files/level_set_contents.h"
-#include "model/globals.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -41,17 +40,6 @@ SavedGameFields decode(const Bytes& bytes) {
     return fields;
 }
 
-Cabin* cabinAfter(std::int16_t cabinNumber) {
-    if (cabinNumber >= globals.CabinCount) {
-        return nullptr;
-    }
-    Cabin* cabin = globals.FirstCabin;
-    for (int i = 0; i < cabinNumber && cabin != nullptr; ++i) {
-        cabin = cabin->next;
-    }
-    return cabin;
-}
-
 } // namespace
 
 Bytes savedGameBytes(std::string_view setName, std::uint8_t lives, std::uint16_t number,
@@ -67,15 +55,14 @@ Bytes savedGameBytes(std::string_view setName, std::uint8_t lives, std::uint16_t
     return bytes;
 }
 
-WriteResult writeSavedGame(std::string_view name, const Cabin& cabin) {
+WriteResult writeSavedGame(std::string_view name, const SavedGamePlace& place, const Cabin& cabin) {
     const std::string typed = withoutExtension(name);
     if (std::string refusal = writeRefusalText(name); !refusal.empty()) {
         return WriteResult{WriteOutcome::NameRefused, std::move(refusal),
                            "the name cannot be used as a file name the menu reads"};
     }
-    const Bytes bytes =
-        savedGameBytes(globals.LevelSetName, globals.Lives,
-                       static_cast<std::uint16_t>(globals.CabinNumber), cabin.cells);
+    const Bytes bytes = savedGameBytes(place.levelSetName, place.lives,
+                                       static_cast<std::uint16_t>(place.cabinNumber), cabin.cells);
     std::string reason;
     if (!writeFileAtomic("DANE\\" + std::string(name), bytes, &reason)) {
         return WriteResult{WriteOutcome::Failed, writeFailedText(typed), reason};
@@ -132,15 +119,13 @@ SavedGameResult readSavedGame(std::string_view name) {
                        hostPath(path) + ": the cabin number is above the level set's count");
     }
 
-    globals.LevelSetName = fields.levelSetName;
-    installLevelSet(contents);
-    globals.Lives = fields.lives;
-    globals.CabinNumber = fields.cabinNumber;
     SavedGameResult result;
     result.outcome = LoadOutcome::Loaded;
-    result.cabin = std::make_unique<Cabin>();
-    result.cabin->cells = fields.grid;
-    result.cabin->next = cabinAfter(fields.cabinNumber);
+    result.run.levelSet.name = fields.levelSetName;
+    installLevelSet(contents, result.run.levelSet);
+    result.run.lives = fields.lives;
+    result.run.cabinNumber = fields.cabinNumber;
+    result.run.savedCabin = Cabin{fields.grid};
     return result;
 }
 

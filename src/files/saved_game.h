@@ -10,25 +10,26 @@
 //   14  308  the grid of the saved cabin, column by column
 //
 // Contract:
-// - writeSavedGame(name, cabin): name is the file name with its extension; writes
-//   LevelSetName, Lives, CabinNumber and cabin.cells through writeFileAtomic. Nothing in
-//   memory changes. NameRefused / Failed as for writeLevelSet; the old file stays whole.
+// - writeSavedGame(name, place, cabin): name is the file name with its extension; writes
+//   the place's level-set name, lives and cabin number and cabin.cells through
+//   writeFileAtomic. Nothing in memory changes. NameRefused / Failed as for writeLevelSet;
+//   the old file stays whole.
 // - readSavedGame(name): reads the file and the level set LevelSetName + ".gra" (without
-//   asking for a code). Only when both are sound are LevelSetName, Lives, CabinNumber, the
-//   cabin list and CabinCount set, and `cabin` is the saved cabin: outside the list, its
-//   cells the saved grid, prev nil, next the cabin numbered CabinNumber + 1 in the new list
-//   (nil when CabinNumber equals CabinCount). The caller keeps it (globals.SavedCabin)
-//   and makes it CurrentCabin.
+//   asking for a code). Only when both are sound is the result Loaded, and its run the game
+//   to go on with: the level set read, the lives and the cabin number of the file, and the
+//   saved cabin, played in place of cabin CabinNumber (the next cabin is the list's
+//   CabinNumber + 1). The caller sets the next bonus cabin.
 //   Missing: no such saved game (or an unsafe name). Unreadable: the saved game, or its
 //   level set, is there but cannot be read. Damaged: the file is shorter than 322 bytes,
 //   its name length is above 10, its CabinNumber is below 0 or above the level set's
-//   count, or its level set is missing or damaged. Then nothing changes at all and
-//   `message` is the Polish text for the message box.
+//   count, or its level set is missing or damaged. Then `message` is the Polish text for
+//   the message box; nothing was read into memory.
 
 #include "files/level_set.h"
 #include "model/cabin.h"
+#include "model/game_run.h"
 
-#include <memory>
+#include <string>
 #include <string_view>
 
 namespace kajuta {
@@ -37,9 +38,16 @@ namespace kajuta {
 constexpr const char* SavedGameExtension = ".sav";
 constexpr int SavedGameBytes = 322;
 
+// What a saved game holds beside its cabin: where the game stands.
+struct SavedGamePlace {
+    std::string levelSetName;
+    std::uint8_t lives = 0;
+    std::int16_t cabinNumber = 0;
+};
+
 struct SavedGameResult {
     LoadOutcome outcome = LoadOutcome::Missing;
-    std::unique_ptr<Cabin> cabin; // the saved cabin when Loaded
+    GameRun run; // the game to go on with when Loaded
     std::string message;
     std::string detail;
     bool loaded() const { return outcome == LoadOutcome::Loaded; }
@@ -49,7 +57,7 @@ struct SavedGameResult {
 // cabin's number and its grid.
 Bytes savedGameBytes(std::string_view setName, std::uint8_t lives, std::uint16_t number,
                      const CabinGrid& grid);
-WriteResult writeSavedGame(std::string_view name, const Cabin& cabin);
+WriteResult writeSavedGame(std::string_view name, const SavedGamePlace& place, const Cabin& cabin);
 SavedGameResult readSavedGame(std::string_view name);
 
 } // namespace kajuta

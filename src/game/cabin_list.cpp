@@ -4,7 +4,7 @@
 #include "game/progress_keeping.h"
 #include "game/shipped_solutions.h"
 #include "game/watching.h"
-#include "model/globals.h"
+
 #include "platform/keyboard.h"
 #include "platform/translation.h"
 #include "screen/graphics.h"
@@ -46,6 +46,7 @@ constexpr const char* Yes = "tak";
 constexpr const char* Footer = "Enter gra, v pokaz rozwiazania, Esc powrot";
 
 struct ListState {
+    const LevelSet* set = nullptr;
     SetProgress progress;
     std::string hash;
     int count = 0;
@@ -97,8 +98,7 @@ void drawList(const ListState& list) {
     setColor(BoxLightColour);
     int y = BodyTop + TopMargin;
     setTextAlign(HorizontalAlign::Center, VerticalAlign::Top);
-    drawText((BodyLeft + BodyRight) / 2, y,
-             std::string(translate(Title)) + ": " + globals.LevelSetName);
+    drawText((BodyLeft + BodyRight) / 2, y, std::string(translate(Title)) + ": " + list.set->name);
     setTextAlign(HorizontalAlign::Left, VerticalAlign::Top);
     y += 2 * LineStep;
     setColor(HeadColour);
@@ -130,14 +130,6 @@ void select(ListState& list, int number) {
     }
 }
 
-const Cabin* cabinNumbered(int number) {
-    const Cabin* cabin = globals.FirstCabin;
-    for (int i = 1; i < number && cabin != nullptr; ++i) {
-        cabin = cabin->next;
-    }
-    return cabin;
-}
-
 // The player's own best solution of a cabin solved, else the shipped one of a cabin of the
 // game's own sets.
 bool watchable(const ListState& list, int number) {
@@ -147,7 +139,7 @@ bool watchable(const ListState& list, int number) {
 }
 
 void watch(const ListState& list, int number) {
-    const Cabin& cabin = *cabinNumbered(number);
+    const Cabin& cabin = *list.set->cabinNumbered(number);
     if (const CabinProgress* solved = list.solved(number);
         solved != nullptr && !solved->solution.empty()) {
         watchSolution(cabin, solved->solution);
@@ -200,15 +192,16 @@ bool moveByKey(ListState& list, const KeyPress& key) {
 
 } // namespace
 
-int runCabinList() {
+int runCabinList(const LevelSet& set) {
     const Viewport viewport = getViewport();
     const TextSettings text = getTextSettings();
     const int colour = getColor();
     setWholeScreenViewport();
     ListState list;
-    list.progress = loadedSetProgress();
-    list.hash = cabinListHash(globals.FirstCabin, globals.CabinCount);
-    list.count = globals.CabinCount;
+    list.set = &set;
+    list.progress = setProgress(set);
+    list.hash = cabinListHash(set);
+    list.count = set.cabinCount;
     select(list, list.lastOpen());
     Background background;
     background.grab();

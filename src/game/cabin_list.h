@@ -2,7 +2,7 @@
 // F2 in the menu: the list of the loaded level set's cabins, with the player's progress.
 //
 // Contract:
-// - runCabinList draws a framed list over the screen: each cabin's number, whether it is
+// - runCabinList draws a framed list of the set over the screen: each cabin's number, whether it is
 //   solved, open or not yet open, the fewest keys and the shortest time it was solved in,
 //   and whether only hints solved it. Open are the cabins up to one past the highest solved.
 //   Up, Down, PgUp, PgDn, Home and End move the highlight.
@@ -13,8 +13,10 @@
 //   and then shows the list again. Other keys do nothing.
 // - Nothing of it changes the progress, a file or the loaded set.
 
+#include "model/cabin.h"
+
 namespace kajuta {
 
-int runCabinList();
+int runCabinList(const LevelSet& set);
 
 } // namespace kajuta

@@ -8,7 +8,6 @@
 #include "files/saved_game.h"
 #include "game/run_game.h"
 #include "game/screen_layout.h"
-#include "model/globals.h"
 #include "screen/graphics.h"
 
 #include <string>
@@ -17,11 +16,11 @@ namespace kajuta {
 
 namespace {
 
-// Draws the prompt's outline and label in the strip and reads a name into MenuPromptText.
-// Tab completes to the names of files with `extension`.
-void askForName(const PromptStrip& strip, const char* extension) {
-    globals.MenuPromptText =
-        askInStrip(strip, NameLabel, withCompletion(MenuNamePrompt, extension));
+// Draws the prompt's outline and label in the strip and reads a name into the menu's prompt
+// text. Tab completes to the names of files with `extension`.
+const std::string& askForName(MenuState& menu, const PromptStrip& strip, const char* extension) {
+    menu.promptText = askInStrip(strip, NameLabel, withCompletion(MenuNamePrompt, extension));
+    return menu.promptText;
 }
 
 void reportProblem(const std::string& message) {
@@ -29,12 +28,11 @@ void reportProblem(const std::string& message) {
     showMessage(BoxX, BoxY, message);
 }
 
-void playSavedGame(SavedGameResult& saved) {
-    globals.SavedCabin = std::move(saved.cabin);
-    globals.CurrentCabin = globals.SavedCabin.get();
-    globals.NextBonusCabin = static_cast<std::int16_t>(nextBonusCabinAfter(globals.CabinNumber));
+void playSavedGame(GameRun& run, SavedGameResult& saved) {
+    run = std::move(saved.run);
+    run.nextBonusCabin = static_cast<std::int16_t>(nextBonusCabinAfter(run.cabinNumber));
     clearPlayArea();
-    runGame();
+    runGame(run);
     clearPlayArea();
 }
 
@@ -47,15 +45,14 @@ int nextBonusCabinAfter(int cabinNumber) {
     return (cabinNumber / BonusCabinStep + 1) * BonusCabinStep;
 }
 
-void loadLevelSetFromMenu() {
-    askForName(MenuLoadStrip, LevelSetExtension);
-    const std::string name = globals.MenuPromptText;
+void loadLevelSetFromMenu(Game& game) {
+    const std::string name = askForName(game.menu, MenuLoadStrip, LevelSetExtension);
     if (!fileExists("Dane\\" + name + ".gra")) {
         reportProblem(levelSetMissingText(name));
-    } else if (const LoadResult result = readLevelSet(name + ".gra"); result.loaded()) {
-        globals.CurrentCabin = globals.FirstCabin;
+    } else if (const LoadResult result = readLevelSet(name + ".gra", game.run.levelSet);
+               result.loaded()) {
         clearPlayArea();
-        globals.CabinNumber = 1;
+        game.run.startAt(1);
     } else {
         reportProblem(result.message);
     }
@@ -65,9 +62,8 @@ void loadLevelSetFromMenu() {
     setWholeScreenViewport();
 }
 
-void continueSavedGame() {
-    askForName(MenuContinueStrip, SavedGameExtension);
-    const std::string name = globals.MenuPromptText;
+void continueSavedGame(Game& game) {
+    const std::string name = askForName(game.menu, MenuContinueStrip, SavedGameExtension);
     if (!fileExists("DANE\\" + name + ".sav")) {
         reportProblem(savedGameMissingText(name));
         setStripViewport(MenuContinueStrip);
@@ -82,7 +78,7 @@ void continueSavedGame() {
         reportProblem(saved.message);
         return;
     }
-    playSavedGame(saved);
+    playSavedGame(game.run, saved);
 }
 
 } // namespace kajuta

@@ -8,9 +8,9 @@
 #include "game/loading.h"
 #include "game/run_game.h"
 #include "game/screen_layout.h"
+#include "game/screen_view.h"
 #include "intro/title.h"
 #include "model/cabin.h"
-#include "model/globals.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
@@ -47,86 +47,81 @@ constexpr KeyHelpLine MenuKeys[] = {
 
 enum class MenuEntry { Start, Load, Continue, Editor, Quit };
 
-MenuEntry highlightedEntry() {
-    return static_cast<MenuEntry>((globals.MenuCursorY - FirstEntryY) / BarHeight);
+MenuEntry highlightedEntry(const MenuState& menu) {
+    return static_cast<MenuEntry>((menu.cursorY - FirstEntryY) / BarHeight);
 }
 
 void invertBar(int y) {
     invertRectangle(BarLeft, y, BarRight, y + BarHeight);
 }
 
-void moveHighlight(int step) {
-    const int target = globals.MenuCursorY + step;
+void moveHighlight(MenuState& menu, int step) {
+    const int target = menu.cursorY + step;
     if (target <= 0 || target > LastEntryY) {
         return;
     }
-    invertBar(globals.MenuCursorY);
-    globals.MenuCursorY = static_cast<std::int16_t>(target);
-    invertBar(globals.MenuCursorY);
+    invertBar(menu.cursorY);
+    menu.cursorY = static_cast<std::int16_t>(target);
+    invertBar(menu.cursorY);
 }
 
 // A new game on the loaded level set with five lives, from its first cabin or, chosen in
 // the cabin list, from cabin `first`; the next life comes at the next fifth cabin.
-void startGame(int first = 1) {
-    if (globals.CabinCount == 0 || first < 1 || first > globals.CabinCount) {
+void startGame(Game& game, int first = 1) {
+    GameRun& run = game.run;
+    if (run.levelSet.cabinCount == 0 || first < 1 || first > run.levelSet.cabinCount) {
         return;
     }
-    globals.CabinNumber = static_cast<std::int16_t>(first);
-    globals.Lives = 5;
-    globals.CurrentCabin = globals.FirstCabin;
-    for (int number = 1; number < first; ++number) {
-        globals.CurrentCabin = globals.CurrentCabin->next;
-    }
+    run.startAt(first);
+    run.lives = StartLives;
     clearPlayArea();
-    globals.NextBonusCabin = static_cast<std::int16_t>(nextBonusCabinAfter(first));
-    runGame();
-    drawMenuScreen();
-    globals.CurrentCabin = globals.FirstCabin;
+    run.nextBonusCabin = static_cast<std::int16_t>(nextBonusCabinAfter(first));
+    runGame(run);
+    drawMenuScreen(game);
 }
 
 // A press of the left button (a tap) on an entry's bar: the keys that move the bar there and
 // run the entry.
-std::vector<KeyPress> keysForPointer(const PointerEvent& event) {
+std::vector<KeyPress> keysForPointer(const MenuState& menu, const PointerEvent& event) {
     const bool onBars = event.x >= BarLeft && event.x <= BarRight && event.y >= FirstEntryY &&
                         event.y < LastEntryY + BarHeight;
     if (event.kind != PointerKind::Press || event.button != PointerButton::Left || !onBars) {
         return {};
     }
     const int target = (event.y - FirstEntryY) / BarHeight;
-    const int steps = target - static_cast<int>(highlightedEntry());
+    const int steps = target - static_cast<int>(highlightedEntry(menu));
     const KeyPress step{0, steps < 0 ? ScanCode::Up : ScanCode::Down};
     std::vector<KeyPress> keys(static_cast<std::size_t>(std::abs(steps)), step);
     keys.push_back(KeyPress{KeyCode::Enter, 0});
     return keys;
 }
 
-void runEntry(MenuEntry entry, EditorEntry editor) {
+void runEntry(Game& game, MenuEntry entry, EditorEntry editor) {
     switch (entry) {
     case MenuEntry::Start:
-        startGame();
+        startGame(game);
         break;
     case MenuEntry::Load:
-        loadLevelSetFromMenu();
+        loadLevelSetFromMenu(game);
         break;
     case MenuEntry::Continue:
-        continueSavedGame();
+        continueSavedGame(game);
         break;
     case MenuEntry::Editor:
-        editor();
-        globals.CabinNumber = 1;
+        editor(game.run);
+        game.run.startAt(1);
         clearPlayArea();
-        drawMenuScreen();
-        globals.CurrentCabin = globals.FirstCabin;
+        drawMenuScreen(game);
         break;
     case MenuEntry::Quit:
-        globals.QuitRequested = true;
+        game.menu.quitRequested = true;
         break;
     }
 }
 
 // The default level set must be there: without it the program stops, naming the file.
-void readDefaultLevelSet() {
-    const LoadResult result = readLevelSet("morvi.gra");
+void readDefaultLevelSet(LevelSet& set) {
+    const LoadResult result = readLevelSet("morvi.gra", set);
     if (result.outcome == LoadOutcome::Missing) {
         runtimeError(ErrorCode::FileNotFound, result.detail);
     }
@@ -140,17 +135,15 @@ void readDefaultLevelSet() {
 
 } // namespace
 
-void startUp() {
+void startUp(Game& game) {
     runTitleScreen();
     openGraphics();
     loadPictures();
-    drawMenuScreen();
-    globals.CabinCount = 0;
-    newCabinList();
-    readDefaultLevelSet();
-    globals.CurrentCabin = globals.FirstCabin;
+    drawMenuScreen(game);
+    game.run.levelSet = LevelSet{};
+    readDefaultLevelSet(game.run.levelSet);
     clearPlayArea();
-    globals.CabinNumber = 1;
+    game.run.startAt(1);
 }
 
 const KeyHelp& menuKeyHelp() {
@@ -166,56 +159,60 @@ void invertRectangle(int x1, int y1, int x2, int y2) {
     }
 }
 
-void drawMenuScreen() {
+void drawMenuScreen(Game& game) {
     clearScreen();
     drawScreenFrame();
     drawStatusLabels();
-    drawStatusValues();
-    globals.QuitRequested = false;
+    drawStatusValues(screenPlayView().statusAt(game.run.cabinNumber, game.run.lives));
+    game.menu.quitRequested = false;
     setTextStyle(1, 0, 3);
     for (std::size_t i = 0; i < EntryTexts.size(); ++i) {
         drawText(EntryTextX, FirstEntryY + BarHeight * static_cast<int>(i),
                  translate(EntryTexts[i]));
     }
-    globals.MenuCursorY = FirstEntryY;
+    game.menu.cursorY = FirstEntryY;
     invertBar(FirstEntryY);
 }
 
-void runMenuKey(EditorEntry editor) {
+void runMenuKey(Game& game, EditorEntry editor) {
     waitForKeyOrPointer();
-    if (handleNextPointerEvent(keysForPointer)) {
+    const auto keysFor = [&game](const PointerEvent& event) {
+        return keysForPointer(game.menu, event);
+    };
+    if (handleNextPointerEvent(keysFor)) {
         return;
     }
     const std::uint8_t key = readKey();
     if (key == KeyCode::Extended) {
         const std::uint8_t scan = readKey();
         if (scan == ScanCode::Up) {
-            moveHighlight(-BarHeight);
+            moveHighlight(game.menu, -BarHeight);
         } else if (scan == ScanCode::Down) {
-            moveHighlight(BarHeight);
+            moveHighlight(game.menu, BarHeight);
         } else if (scan == ScanCode::F1) {
             showKeyHelp(menuKeyHelp());
         } else if (scan == ScanCode::F2) {
-            startGame(runCabinList());
+            startGame(game, runCabinList(game.run.levelSet));
         }
         return;
     }
     if (key == KeyCode::Esc) {
-        globals.QuitRequested = true;
+        game.menu.quitRequested = true;
         return;
     }
     if (key == KeyCode::Enter) {
-        runEntry(highlightedEntry(), editor);
+        runEntry(game, highlightedEntry(game.menu), editor);
     }
 }
 
 int runProgram(EditorEntry editor, std::string_view startMessage) {
-    startUp();
+    Game game;
+    startUp(game);
     if (!startMessage.empty()) {
         showMessage(BoxX, BoxY, startMessage);
     }
-    while (!globals.QuitRequested) {
-        runMenuKey(editor);
+    while (!game.menu.quitRequested) {
+        runMenuKey(game, editor);
     }
     closeGraphics();
     return 0;

@@ -1,6 +1,5 @@
 #include "game/progress_keeping.h"
 
-#include "model/globals.h"
 #include "platform/files.h"
 #include "platform/game_directory.h"
 
@@ -64,13 +63,12 @@ bool keepsProgress() {
     return !keeping().path.empty();
 }
 
-void noteSolved(int number, const Solve& solve) {
+void noteSolved(const LevelSet& set, int number, const Solve& solve) {
     Keeping& k = keeping();
     if (k.path.empty()) {
         return;
     }
-    recordSolved(k.progress, cabinListHash(globals.FirstCabin, globals.CabinCount),
-                 globals.LevelSetName, number, solve);
+    recordSolved(k.progress, cabinListHash(set), set.name, number, solve);
     std::string reason;
     if (!makeParentDirectory(hostPath(k.path), reason) ||
         !writeFileAtomic(k.path, bytesOf(progressText(k.progress)), &reason)) {
@@ -82,9 +80,9 @@ void noteSolved(int number, const Solve& solve) {
     }
 }
 
-SetProgress loadedSetProgress() {
+SetProgress setProgress(const LevelSet& set) {
     const Progress& progress = keeping().progress;
-    const auto found = progress.sets.find(cabinListHash(globals.FirstCabin, globals.CabinCount));
+    const auto found = progress.sets.find(cabinListHash(set));
     return found == progress.sets.end() ? SetProgress{} : found->second;
 }
 

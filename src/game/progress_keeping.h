@@ -8,10 +8,10 @@
 //   that is missing is an empty progress. One that cannot be read or parsed is set aside
 //   as path + ".damaged" and play starts with none; the returned warning (empty when all
 //   is well) says so, once. Nothing of it ever stops the game.
-// - noteSolved keeps a solve of cabin `number` of the loaded level set and writes the file
+// - noteSolved keeps a solve of cabin `number` of the level set and writes the file
 //   at once, atomically (a failed write leaves the old file whole, and warns once on
 //   standard error).
-// - loadedSetProgress is the progress of the loaded level set (by the hash of its cabins).
+// - setProgress is the progress of the level set (by the hash of its cabins).
 
 #include "files/progress.h"
 
@@ -21,8 +21,8 @@ namespace kajuta {
 
 std::string useProgressFile(const std::string& path);
 bool keepsProgress();
-void noteSolved(int number, const Solve& solve);
-SetProgress loadedSetProgress();
+void noteSolved(const LevelSet& set, int number, const Solve& solve);
+SetProgress setProgress(const LevelSet& set);
 const Progress& keptProgress();
 
 } // namespace kajuta

@@ -4,7 +4,6 @@
 #include "game/screen_layout.h"
 #include "game/screen_view.h"
 #include "game/session_input.h"
-#include "model/globals.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/translation.h"
@@ -18,8 +17,8 @@ namespace {
 constexpr unsigned EndPauseMs = 500;
 constexpr std::uint8_t MostLives = 255;
 
-bool onLastCabin() {
-    return globals.CabinNumber == globals.CabinCount;
+bool onLastCabin(const GameRun& run) {
+    return run.cabinNumber == run.levelSet.cabinCount;
 }
 
 // "KONIEC" on the cleared board, then a wait for a key, which stays unread.
@@ -32,70 +31,75 @@ void showEnd() {
     }
 }
 
-void giveBonusLife() {
-    globals.NextBonusCabin = static_cast<std::int16_t>(globals.NextBonusCabin + BonusCabinStep);
-    if (globals.Lives < MostLives) {
-        ++globals.Lives;
+void giveBonusLife(GameRun& run) {
+    run.nextBonusCabin = static_cast<std::int16_t>(run.nextBonusCabin + BonusCabinStep);
+    if (run.lives < MostLives) {
+        ++run.lives;
     }
 }
 
 // Moves on to the next cabin of the list and gives the extra life of a bonus cabin.
-void moveToNextCabin() {
-    if (globals.CabinNumber >= globals.CabinCount || globals.CurrentCabin == nullptr) {
+void moveToNextCabin(GameRun& run) {
+    if (run.cabinNumber >= run.levelSet.cabinCount || run.currentCabin() == nullptr) {
         return;
     }
-    globals.CabinNumber = static_cast<std::int16_t>(globals.CabinNumber + 1);
-    globals.CurrentCabin = globals.CurrentCabin->next;
-    if (globals.CabinNumber == globals.NextBonusCabin) {
-        giveBonusLife();
+    run.moveOn();
+    if (run.cabinNumber == run.nextBonusCabin) {
+        giveBonusLife(run);
     }
 }
 
 // A cabin solved in the game goes into the player's progress; one continued from a saved
 // game counts as solved, but its keys and time are not a whole solution.
-void keepSolve() {
+void keepSolve(const GameRun& run) {
     const ScreenPlayView& view = screenPlayView();
     Solve solve;
     solve.afterHint = view.hintShown();
-    if (globals.CurrentCabin != globals.SavedCabin.get()) {
+    if (!run.savedCabin) {
         solve.keys = static_cast<std::uint32_t>(view.playedKeys().size());
         solve.ms = view.playMicros() / 1000;
         solve.solution = view.playedKeys();
     }
-    noteSolved(globals.CabinNumber, solve);
+    noteSolved(run.levelSet, run.cabinNumber, solve);
 }
 
 } // namespace
 
-void takeLifeForGivingUp() {
-    if (globals.Lives > 0) {
-        --globals.Lives;
+void takeLifeForGivingUp(GameRun& run) {
+    if (run.lives > 0) {
+        --run.lives;
     }
 }
 
-void runGame() {
+SavedGamePlace placeOf(const GameRun& run) {
+    return {run.levelSet.name, run.lives, run.cabinNumber};
+}
+
+void runGame(GameRun& run) {
     SessionPlayInput input;
-    while (globals.CurrentCabin != nullptr) {
-        PlayResult result = playCabin(*globals.CurrentCabin, true, screenPlayView(), input);
+    ScreenPlayView& view = screenPlayView();
+    while (const Cabin* cabin = run.currentCabin()) {
+        view.setPlace(placeOf(run));
+        PlayResult result = playCabin(*cabin, true, view, input);
         if (result == PlayResult::GaveUp) {
-            takeLifeForGivingUp();
+            takeLifeForGivingUp(run);
         }
         if (result == PlayResult::Solved) {
-            keepSolve();
+            keepSolve(run);
         }
-        if (globals.Lives == 0) {
+        if (run.lives == 0) {
             result = PlayResult::LeftUnsolved;
         }
         if (result != PlayResult::LeftUnsolved && result != PlayResult::Solved) {
             continue;
         }
-        if (onLastCabin()) {
+        if (onLastCabin(run)) {
             showEnd();
             result = PlayResult::LeftUnsolved;
         } else {
             spiralWipe();
         }
-        moveToNextCabin();
+        moveToNextCabin(run);
         if (result == PlayResult::LeftUnsolved) {
             return;
         }

@@ -1,19 +1,24 @@
 #pragma once
 // Playing through a level set, cabin after cabin.
 
+#include "files/saved_game.h"
+#include "model/game_run.h"
+
 namespace kajuta {
 
 // Every fifth cabin of a game gives a life: the first at cabin 5.
 constexpr int BonusCabinStep = 5;
 
 // A cabin given up costs a life while any is left.
-void takeLifeForGivingUp();
+void takeLifeForGivingUp(GameRun& run);
+// Where the run stands, as the status panel shows it and a saved game keeps it.
+SavedGamePlace placeOf(const GameRun& run);
 
-// Plays from CurrentCabin to the end of the list: a cabin given up is played again, every
-// cabin numbered NextBonusCabin gives a life, and "KONIEC" follows the last cabin. The game
-// ends when a cabin is left unsolved, when no lives are left, or after the last cabin.
-// The caller sets CurrentCabin, CabinNumber, Lives and NextBonusCabin and clears the play
-// area. The key that ends the wait after "KONIEC" is left for the menu.
-void runGame();
+// Plays from the run's current cabin to the end of the list: a cabin given up is played
+// again, every cabin numbered nextBonusCabin gives a life, and "KONIEC" follows the last
+// cabin. The game ends when a cabin is left unsolved, when no lives are left, or after the
+// last cabin. The caller sets the cabin, the lives and the next bonus cabin and clears the
+// play area. The key that ends the wait after "KONIEC" is left for the menu.
+void runGame(GameRun& run);
 
 } // namespace kajuta

@@ -25,8 +25,8 @@ bool saveConfirmed(const std::string& name) {
     return confirmed;
 }
 
-void writeGame(const std::string& name, const Cabin& grid) {
-    const WriteResult result = writeSavedGame(name + SavedGameExtension, grid);
+void writeGame(const std::string& name, const SavedGamePlace& place, const Cabin& grid) {
+    const WriteResult result = writeSavedGame(name + SavedGameExtension, place, grid);
     if (!result.written()) {
         showMessage(BoxX, BoxY, result.message);
         return;
@@ -36,7 +36,7 @@ void writeGame(const std::string& name, const Cabin& grid) {
 
 } // namespace
 
-void saveGameDuringPlay(const Cabin& grid) {
+void saveGameDuringPlay(const SavedGamePlace& place, const Cabin& grid) {
     const std::string name =
         askInStrip(PlaySaveStrip, NameLabel,
                    withCompletion(NamePrompt, SavedGameExtension, ReadableNameLength));
@@ -51,7 +51,7 @@ void saveGameDuringPlay(const Cabin& grid) {
     clearViewport();
     setWholeScreenViewport();
     if (confirmed) {
-        writeGame(name, grid);
+        writeGame(name, place, grid);
     }
 }
 

@@ -2,13 +2,15 @@
 // F9 during play, the game's side: the name prompt, the question before an existing saved
 // game is written over, and the file.
 
+#include "files/saved_game.h"
 #include "model/cabin.h"
 
 namespace kajuta {
 
 // Asks for a name in the play save strip and, unless the player declines to replace an
-// existing file, writes `grid` as the saved game "DANE\" + name + ".sav". A failed write
-// is shown in a message box. Ends with the strip cleared and the whole screen as viewport.
-void saveGameDuringPlay(const Cabin& grid);
+// existing file, writes `grid` at `place` as the saved game "DANE\" + name + ".sav". A
+// failed write is shown in a message box. Ends with the strip cleared and the whole screen
+// as viewport.
+void saveGameDuringPlay(const SavedGamePlace& place, const Cabin& grid);
 
 } // namespace kajuta

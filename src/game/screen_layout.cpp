@@ -3,7 +3,6 @@
 #include "files/pictures.h"
 #include "model/board_screen.h"
 #include "model/cabin.h"
-#include "model/globals.h"
 #include "platform/clock.h"
 #include "platform/translation.h"
 #include "screen/graphics.h"
@@ -15,7 +14,6 @@ namespace {
 constexpr int TimeBarLeft = 280;
 constexpr int TimeBarTop = 400;
 constexpr int TimeBarBottom = 415;
-constexpr int FullTime = 300;
 constexpr int SpiralRings = 7;
 
 void putWall(int x, int y) {
@@ -81,24 +79,24 @@ void drawStatusLabels() {
     drawText(160, 70, translate("CZAS :"));
     setWholeScreenViewport();
     drawRectangle(TimeBarLeft, TimeBarTop, 536, TimeBarBottom);
-    for (int i = 0; i <= globals.TimeLeft; ++i) {
+    for (int i = 0; i <= FullTime; ++i) {
         timeBarLine(i);
     }
 }
 
-void drawStatusValues() {
+void drawStatusValues(const StatusValues& values) {
     setTextStyle(1, 0, 3);
-    drawValue(280, 330, 400, 380, numberToText(globals.CabinNumber));
-    drawValue(550, 330, 638, 380, numberToText(globals.Lives));
+    drawValue(280, 330, 400, 380, numberToText(values.cabinNumber));
+    drawValue(550, 330, 638, 380, numberToText(values.lives));
     drawValue(280, 360, 400, 390,
-              numberToText(globals.VialsCollected) + " <" +
-                  numberToText(static_cast<std::int16_t>(globals.VialsInCabin)) + ">");
+              numberToText(values.vialsCollected) + " <" +
+                  numberToText(static_cast<std::int16_t>(values.vialsInCabin)) + ">");
     setWholeScreenViewport();
-    if (globals.TimeLeft >= FullTime) {
+    if (values.timeLeft >= FullTime) {
         return;
     }
     setColor(0);
-    for (int i = FullTime; i >= globals.TimeLeft; --i) {
+    for (int i = FullTime; i >= values.timeLeft; --i) {
         timeBarLine(i);
     }
     setColor(15);

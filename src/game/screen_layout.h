@@ -10,12 +10,24 @@
 
 namespace kajuta {
 
+// The length of the time bar; the bar shows the time left, which never runs down.
+constexpr std::uint16_t FullTime = 300;
+
+// What the status panel shows.
+struct StatusValues {
+    std::int16_t cabinNumber = 0;
+    std::uint8_t lives = 0;
+    std::uint8_t vialsCollected = 0;
+    std::uint16_t vialsInCabin = 0;
+    std::uint16_t timeLeft = FullTime;
+};
+
 std::string numberToText(std::int16_t n);
 // Arguments in units of 20 pixels.
 void drawWallFrame(int x1, int y1, int x2, int y2);
 void drawScreenFrame();
 void drawStatusLabels();
-void drawStatusValues();
+void drawStatusValues(const StatusValues& values);
 void clearPlayArea();
 constexpr unsigned SpiralCellDelayMs = 5;
 // Covers the 308 board cells with the blank picture in a clockwise spiral, SpiralCellDelayMs

@@ -8,7 +8,6 @@
 #include "game/screen_layout.h"
 #include "model/board_screen.h"
 #include "model/cabin.h"
-#include "model/globals.h"
 #include "model/picture_numbers.h"
 #include "platform/clock.h"
 #include "screen/graphics.h"
@@ -130,11 +129,20 @@ void ScreenPlayView::shotDot(int x, int y, bool shown) {
 }
 
 void ScreenPlayView::statusChanged(const PlayState& state) {
-    globals.VialsCollected = state.vialsCollected;
-    globals.VialsInCabin = state.vialsInCabin;
+    vialsCollected_ = state.vialsCollected;
+    vialsInCabin_ = state.vialsInCabin;
     if (state.updateStatus) {
-        drawStatusValues();
+        drawStatusValues(statusAt(place_.cabinNumber, place_.lives));
     }
+}
+
+StatusValues ScreenPlayView::statusAt(std::int16_t cabinNumber, std::uint8_t lives) const {
+    StatusValues values;
+    values.cabinNumber = cabinNumber;
+    values.lives = lives;
+    values.vialsCollected = vialsCollected_;
+    values.vialsInCabin = vialsInCabin_;
+    return values;
 }
 
 void ScreenPlayView::boardWiped() {
@@ -142,7 +150,7 @@ void ScreenPlayView::boardWiped() {
 }
 
 void ScreenPlayView::saveRequested(const Cabin& grid) {
-    saveGameDuringPlay(grid);
+    saveGameDuringPlay(place_, grid);
 }
 
 void ScreenPlayView::keyHelpRequested() {

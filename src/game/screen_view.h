@@ -5,6 +5,8 @@
 #include "dialogs/key_help.h"
 #include "files/pictures.h"
 #include "files/progress.h"
+#include "files/saved_game.h"
+#include "game/screen_layout.h"
 #include "play/play_state.h"
 #include "play/play_view.h"
 
@@ -38,6 +40,12 @@ class ScreenPlayView : public PlayView {
     const std::vector<PlayedKey>& playedKeys() const { return playedKeys_; }
     std::uint64_t playMicros() const { return endMicros_ - startMicros_; }
 
+    // Before a play: where the game stands, which the status panel shows and F9 saves.
+    void setPlace(const SavedGamePlace& place) { place_ = place; }
+    // The status panel with that cabin number and lives and the vials of the cabin played
+    // last.
+    StatusValues statusAt(std::int16_t cabinNumber, std::uint8_t lives) const;
+
     // The play grid as the cabin played last left it (for the tests of the game).
     const Cabin& lastPlayGrid() const { return lastPlayGrid_; }
 
@@ -53,6 +61,10 @@ class ScreenPlayView : public PlayView {
     bool cellShowsCopy(int x, int y, int picture) const;
     void noteCopy(int x, int y, int picture);
 
+    SavedGamePlace place_;
+    // The vials of the cabin played last.
+    std::uint8_t vialsCollected_ = 0;
+    std::uint16_t vialsInCabin_ = 0;
     Cabin lastPlayGrid_;
     bool undoAllowed_ = true;
     bool hintsAllowed_ = true;

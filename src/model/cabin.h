@@ -1,13 +1,14 @@
 #pragma once
-// Tiles, cabins and the cabin list.
+// Tiles, cabins and the level set that holds them in order.
 //
 // A cabin is a board of 22 columns and 14 rows of tile codes. The grid is stored column by
 // column: cell (x, y), x = 1..22 and y = 1..14, is byte 14 * (x - 1) + (y - 1). Files hold
-// grids in exactly this order. The cabins of a level set form a doubly linked list headed
-// by FirstCabin (see globals.h); the list owns its cabins.
+// grids in exactly this order. A level set owns its cabins, in level order.
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kajuta {
 
@@ -60,17 +61,33 @@ constexpr int gridOffset(int x, int y) {
 }
 
 struct Cabin {
-    Cabin* prev = nullptr;
     CabinGrid cells;
-    Cabin* next = nullptr;
+    bool operator==(const Cabin&) const = default;
 };
 
-// Makes one cabin with every cell Empty and both links nil, and makes it FirstCabin.
-// CabinCount is not changed; the list FirstCabin headed before is not released.
-void newCabinList();
-// Appends a cabin with every cell Empty to the list headed by FirstCabin and returns it.
-// CabinCount is not changed. Requires a list.
-Cabin* appendCabin();
+// A level set in memory: the cabin list and what its file keeps beside the cabins.
+struct LevelSet {
+    // The cabins in level order; never empty. A new list is one Empty cabin.
+    std::vector<Cabin> cabins{Cabin{}};
+    // CabinCount: the cabins the set holds. It equals the list's size but for a file of no
+    // cabins, whose list is one Empty cabin with a count of 0.
+    std::uint8_t cabinCount = 0;
+    // LevelSetName: the name of the file read last, without ".gra".
+    std::string name;
+    // ReservedByte: kept from the file read last and written back as read.
+    std::uint8_t reservedByte = 0;
+    // Whether the file read last was locked with an edit code.
+    bool locked = false;
+
+    bool operator==(const LevelSet&) const = default;
+
+    // Cabin `number` of the list (1-based), or null when there is none.
+    const Cabin* cabinNumbered(int number) const;
+    Cabin* cabinNumbered(int number);
+};
+
+// Appends a cabin with every cell Empty to the list and returns it. The count is not changed.
+Cabin& appendCabin(LevelSet& set);
 // Stops the program with a run-time error naming cell (x, y), which is off the board.
 [[noreturn]] void offBoardCell(int x, int y);
 // The tile of cell (x, y). A coordinate outside 1..22 or 1..14 stops the program with a
@@ -87,11 +104,5 @@ inline void setCell(int x, int y, TileCode value, Cabin& cabin) {
     }
     cabin.cells.bytes[static_cast<std::size_t>(gridOffset(x, y))] = value;
 }
-// The second cabin becomes FirstCabin; the former first cabin is released.
-void removeFirstCabin();
-// Releases every cabin of the list that `first` heads.
-void releaseCabinList(Cabin* first);
-// Number of cabins reached from `first` along next.
-int countCabins(const Cabin* first);
 
 } // namespace kajuta
