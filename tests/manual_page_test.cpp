@@ -50,11 +50,10 @@ TEST(ManualPage, NamesEveryOptionOfTheHelpAsTheManualDoes) {
 TEST(ManualPage, HoldsTheManualsSections) {
     const std::string page = readText(ManualPage);
     EXPECT_EQ(page.find(".TH KAJUTA 6 "), page.find(".TH")) << page.substr(0, 200);
-    for (const char* section : {"NAME", "SYNOPSIS", "OPTIONS", "PLAYING", "SETTINGS FILE",
-                                "GAMEPAD", "FILES", "LEVEL EDITOR", "RUN-TIME ERRORS",
-                                "EXIT STATUS", "ENVIRONMENT"}) {
-        EXPECT_NE(page.find(std::string("\n.SH ") + section + "\n"), std::string::npos)
-            << section;
+    for (const char* section :
+         {"NAME", "SYNOPSIS", "OPTIONS", "PLAYING", "SETTINGS FILE", "GAMEPAD", "FILES",
+          "LEVEL EDITOR", "RUN-TIME ERRORS", "EXIT STATUS", "ENVIRONMENT"}) {
+        EXPECT_NE(page.find(std::string("\n.SH ") + section + "\n"), std::string::npos) << section;
     }
 }
 

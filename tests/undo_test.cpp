@@ -4,7 +4,6 @@
 // recording holds the key and replays the same game.
 #include "play_fixture.h"
 
-
 namespace kajuta::test {
 namespace {
 

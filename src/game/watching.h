@@ -13,9 +13,9 @@
 // - At n times the speed every wait of play moves the game's clock by an n-th of its time,
 //   so the board moves n times as fast.
 
+#include "controls/keyscript.h"
 #include "files/progress.h"
 #include "model/cabin.h"
-#include "controls/keyscript.h"
 
 #include <vector>
 
