@@ -14,7 +14,7 @@ DEB_BUILD ?= build-deb
 PORT ?= 8000
 
 .PHONY: all deps deps-game configure configure-game game build run test test-sanitize fuzz \
-	coverage soak bench install clean web run-web test-web deb test-deb dist
+	coverage soak bench install clean web run-web test-web format-check deb test-deb dist
 
 all: build
 
@@ -121,6 +121,11 @@ run-web: web
 test-web: web build
 	@tools/install-deps.sh web-test
 	cd web && node test/run-tests.mjs $(abspath $(WEB_BUILD)) $(abspath $(BUILD))
+
+# Every C++ file of the repository as .clang-format wants it (CI runs it); nothing is changed.
+format-check:
+	@tools/install-deps.sh test
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(COVERAGE_BUILD) $(WEB_BUILD) $(DEB_BUILD)

@@ -36,6 +36,7 @@ test_packages=(
     libbenchmark-dev
     xvfb xauth
     groff-base
+    clang-format
 )
 
 # The fuzz targets and their coverage report: clang with libFuzzer and its sanitizer
