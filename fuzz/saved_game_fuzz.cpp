@@ -116,9 +116,13 @@ void checkContinued(const SavedFields& fields, const std::vector<CabinGrid>& set
     check(saved != nullptr && saved == &*run.savedCabin, "the saved cabin is played first");
     check(std::equal(saved->cells.bytes.begin(), saved->cells.bytes.end(), fields.grid),
           "the saved cabin holds the saved grid");
+    // The game moves on only from a cabin before the set's last (an empty set's one blank
+    // cabin is not counted): after the last, it shows the end instead.
+    if (static_cast<std::size_t>(fields.number) >= set.size()) {
+        return;
+    }
     run.moveOn();
-    const std::size_t after = static_cast<std::size_t>(fields.number) + 1;
-    const Cabin* next = after <= set.size() ? &run.levelSet.cabins[after - 1] : nullptr;
+    const Cabin* next = &run.levelSet.cabins[static_cast<std::size_t>(fields.number)];
     check(run.currentCabin() == next, "the saved cabin leads on to the cabin after it");
 }
 
