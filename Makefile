@@ -79,7 +79,7 @@ bench: build
 # The program, the default game files, the desktop entry, the icon and the manual under
 # $(PREFIX) (DESTDIR is honoured for staged installs).
 install: configure-game
-	@cmake --build $(BUILD) -j $(JOBS) --target runnable desktop_icon
+	@cmake --build $(BUILD) -j $(JOBS) --target runnable desktop_icon manual_page
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The Debian package in $(DEB_BUILD)/ (dpkg-buildpackage, debhelper and the CMake build),
