@@ -26,12 +26,16 @@ for name in "${targets[@]}"; do
     artifacts="$build/fuzz-artifacts/$name"
     mkdir -p "$found" "$artifacts"
     extra=()
+    # A whole-game input may ask for a hint: a solver search of up to 250,000 states, some
+    # seconds long in this instrumented build.
+    timeout=10
+    [ "$name" = game ] && timeout=120
     [ -f "fuzz/$name.dict" ] && extra+=(-dict="$PWD/fuzz/$name.dict")
     for seeds in "$PWD/tests/fuzz/corpus/$name" "$build/seed-corpus/$name"; do
         [ -d "$seeds" ] && extra+=("$seeds")
     done
     "$build/kajuta_fuzz_$name" -max_total_time="${FUZZ_TARGET_SECONDS[$name]:-$seconds}" \
-        -timeout=10 -print_final_stats=1 -artifact_prefix="$artifacts/" "$found" "${extra[@]}" \
+        -timeout="$timeout" -print_final_stats=1 -artifact_prefix="$artifacts/" "$found" "${extra[@]}" \
         >"$build/fuzz-$name.log" 2>&1 &
     pids+=($!)
 done
