@@ -18,7 +18,7 @@ void BM_PutPictureCopy(benchmark::State& state) {
     grabPicture(0, 0, 19, 19, block);
     int x = 0;
     for (auto _ : state) {
-        putPicture(180 + x, 20, block, static_cast<int>(state.range(0)));
+        putPicture(180 + x, 20, block, state.range(0) == 0 ? DrawMode::Copy : DrawMode::Xor);
         x = (x + 20) % 440;
     }
 }

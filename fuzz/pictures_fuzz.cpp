@@ -22,7 +22,7 @@ constexpr std::size_t SizeWordBytes = 4;
 PictureBlock pixelBits;
 
 PictureBlock drawnAndGrabbed(const PictureBlock& block) {
-    putPicture(0, 0, block, 0);
+    putPicture(0, 0, block, DrawMode::Copy);
     PictureBlock grabbed;
     grabPicture(0, 0, PictureSide - 1, PictureSide - 1, grabbed);
     return grabbed;

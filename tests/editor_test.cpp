@@ -63,9 +63,9 @@ int pictureAt(int x, int y) {
 
 // What lies under a cursor at (x, y); NoPicture when no cursor is there.
 int pictureUnderCursor(int x, int y) {
-    putPicture(x, y, Pictures[Picture::Cursor], 1);
+    putPicture(x, y, Pictures[Picture::Cursor], DrawMode::Xor);
     const int under = pictureAt(x, y);
-    putPicture(x, y, Pictures[Picture::Cursor], 1);
+    putPicture(x, y, Pictures[Picture::Cursor], DrawMode::Xor);
     return under;
 }
 

@@ -23,9 +23,9 @@ TEST_F(GraphicsTest, ExclusiveOrTwiceLeavesNoTrace) {
     drawRectangle(300, 300, 319, 319);
     grabPicture(300, 300, 319, 319, block);
     const Framebuffer withSquare = framebuffer();
-    putPicture(90, 95, block, 1);
+    putPicture(90, 95, block, DrawMode::Xor);
     EXPECT_NE(framebuffer(), withSquare);
-    putPicture(90, 95, block, 1);
+    putPicture(90, 95, block, DrawMode::Xor);
     EXPECT_EQ(framebuffer(), withSquare);
     setColor(0);
     drawRectangle(300, 300, 319, 319);
@@ -81,7 +81,7 @@ TEST_F(GraphicsTest, GrabThenPutRoundTripsEveryColour) {
     grabPicture(40, 60, 62, 66, block);
     EXPECT_EQ(static_cast<int>(block.size()), pictureSize(40, 60, 62, 66));
     EXPECT_EQ(pictureSize(0, 0, 19, 19), 246);
-    putPicture(400, 300, block, 0);
+    putPicture(400, 300, block, DrawMode::Copy);
     for (int x = 0; x < 23; ++x) {
         for (int y = 0; y < 7; ++y) {
             EXPECT_EQ(getPixel(400 + x, 300 + y), (x * 3 + y) % 16);
@@ -99,7 +99,7 @@ TEST_F(GraphicsTest, PixelsOffTheScreenAreSkipped) {
     EXPECT_EQ(getPixel(479, 479), 15);
     PictureBlock block;
     grabPicture(0, 0, 19, 19, block);
-    putPicture(630, 470, block, 0); // partly off the screen
+    putPicture(630, 470, block, DrawMode::Copy); // partly off the screen
     EXPECT_EQ(getPixel(630, 470), 15);
 }
 
@@ -120,9 +120,9 @@ TEST_F(GraphicsTest, BlockWhoseSizeWordsDoNotFitIsRefused) {
     setColor(14);
     drawRectangle(0, 0, 19, 19);
     const Framebuffer before = framebuffer();
-    for (int mode : {0, 1}) {
+    for (DrawMode mode : {DrawMode::Copy, DrawMode::Xor}) {
         putPicture(0, 0, block, mode);
-        EXPECT_EQ(framebuffer(), before) << "mode " << mode;
+        EXPECT_EQ(framebuffer(), before) << "xor " << (mode == DrawMode::Xor);
     }
 }
 

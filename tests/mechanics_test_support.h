@@ -36,7 +36,7 @@ constexpr int ScratchLeft = 0;
 constexpr int ScratchTop = 440;
 
 inline CellPixels picturePixels(int picture) {
-    putPicture(ScratchLeft, ScratchTop, Pictures[picture], 0);
+    putPicture(ScratchLeft, ScratchTop, Pictures[picture], DrawMode::Copy);
     CellPixels pixels;
     for (int row = 0; row < 20; ++row) {
         for (int column = 0; column < 20; ++column) {
@@ -111,12 +111,13 @@ inline PlayState startPlay(const std::vector<std::string>& rows) {
         for (int y = 1; y <= BoardRows; ++y) {
             const TileCode tile = getCell(x, y, state.playGrid);
             if (tile >= 1 && tile <= HighestTile) {
-                putPicture(cellLeft(x), cellTop(y), Pictures[tile], 0);
+                putPicture(cellLeft(x), cellTop(y), Pictures[tile], DrawMode::Copy);
             }
         }
     }
     if (state.hasStart) {
-        putPicture(cellLeft(state.playerX), cellTop(state.playerY), Pictures[Picture::Player], 1);
+        putPicture(cellLeft(state.playerX), cellTop(state.playerY), Pictures[Picture::Player],
+                   DrawMode::Xor);
     }
     buildTeleportTable(state);
     return state;
@@ -124,10 +125,12 @@ inline PlayState startPlay(const std::vector<std::string>& rows) {
 
 // A step as the moves make it: the figure erased at the old cell and drawn at the new one.
 inline void walkTo(PlayState& state, int x, int y) {
-    putPicture(cellLeft(state.playerX), cellTop(state.playerY), Pictures[Picture::Player], 1);
+    putPicture(cellLeft(state.playerX), cellTop(state.playerY), Pictures[Picture::Player],
+               DrawMode::Xor);
     state.playerX = static_cast<std::uint8_t>(x);
     state.playerY = static_cast<std::uint8_t>(y);
-    putPicture(cellLeft(state.playerX), cellTop(state.playerY), Pictures[Picture::Player], 1);
+    putPicture(cellLeft(state.playerX), cellTop(state.playerY), Pictures[Picture::Player],
+               DrawMode::Xor);
 }
 
 // Puts the player on a cell without drawing anything, as for a player standing on a tile

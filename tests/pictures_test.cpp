@@ -97,7 +97,7 @@ TEST_F(PicturesTest, BuiltBankHoldsEachSourcePictureAsAGrabbedBlock) {
         const PictureBlock record(begin, begin + PictureRecordSize);
         EXPECT_EQ(record, Pictures[static_cast<std::size_t>(number)]) << "picture " << number;
         clearScreen();
-        putPicture(100, 50, record, 0);
+        putPicture(100, 50, record, DrawMode::Copy);
         const PicturePixels& expected = pictures[static_cast<std::size_t>(number - 1)].pixels;
         for (int row = 0; row < PictureSide; ++row) {
             for (int column = 0; column < PictureSide; ++column) {
@@ -187,7 +187,7 @@ TEST(PictureToolTest, ToolBuildsTheBankFromAnySourceExactly) {
     openGraphics();
     for (int number = 1; number <= PictureCount; ++number) {
         const auto begin = bytes.begin() + (number - 1) * PictureRecordSize;
-        putPicture(0, 0, PictureBlock(begin, begin + PictureRecordSize), 0);
+        putPicture(0, 0, PictureBlock(begin, begin + PictureRecordSize), DrawMode::Copy);
         EXPECT_EQ(getPixel(0, 0), number % 16);
         EXPECT_EQ(getPixel(19, 19), number % 16);
         EXPECT_EQ(getPixel(20, 20), 0) << "a picture is 20 x 20";
@@ -262,21 +262,21 @@ TEST_F(PicturesTest, EveryTileIsCopiedToItsCellAndDrawingTwiceEqualsOnce) {
 }
 
 TEST_F(PicturesTest, CellPicturesStandAtTheirPlacesAndExclusiveOrTwiceLeavesNoTrace) {
-    drawCellPicture(1, 1, Picture::Wall, 0);
-    drawCellPicture(22, 14, Picture::Wall, 0);
+    drawCellPicture(1, 1, Picture::Wall, DrawMode::Copy);
+    drawCellPicture(22, 14, Picture::Wall, DrawMode::Copy);
     PictureBlock corner;
     grabPicture(180, 20, 199, 39, corner);
     EXPECT_EQ(corner, Pictures[Picture::Wall]);
     grabPicture(600, 280, 619, 299, corner);
     EXPECT_EQ(corner, Pictures[Picture::Wall]);
     const Framebuffer before = framebuffer();
-    drawCellPicture(22, 14, Picture::Player, 1);
+    drawCellPicture(22, 14, Picture::Player, DrawMode::Xor);
     EXPECT_NE(framebuffer(), before);
-    drawCellPicture(22, 14, Picture::Player, 1);
+    drawCellPicture(22, 14, Picture::Player, DrawMode::Xor);
     EXPECT_EQ(framebuffer(), before);
     for (int picture : {0, 25, -1}) {
         try {
-            drawCellPicture(3, 3, picture, 0);
+            drawCellPicture(3, 3, picture, DrawMode::Copy);
             ADD_FAILURE() << "picture " << picture << " was drawn";
         } catch (const RuntimeError& error) {
             EXPECT_EQ(error.code(), ErrorCode::RangeCheck);

@@ -26,7 +26,7 @@ void drawTiles() {
         for (int column = 0; column < Tiles; ++column) {
             kajuta::putPicture(column * kajuta::PictureSide, row * kajuta::PictureSide,
                                kajuta::Pictures[static_cast<std::size_t>(pictures[row][column])],
-                               0);
+                               kajuta::DrawMode::Copy);
         }
     }
 }

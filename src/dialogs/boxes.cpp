@@ -53,7 +53,7 @@ PictureBlock openBox(int x, int y, std::string_view text) {
 }
 
 void closeBox(int x, int y, const PictureBlock& background) {
-    putPicture(x - BoxFrameWidth, y - BoxFrameWidth, background, 0);
+    putPicture(x - BoxFrameWidth, y - BoxFrameWidth, background, DrawMode::Copy);
 }
 
 char upper(std::uint8_t key) {

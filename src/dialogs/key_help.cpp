@@ -250,7 +250,7 @@ void showKeyHelp(const KeyHelp& help) {
     setTextAlign(text.horizontal, text.vertical);
     setColor(colour);
     readKeyPress();
-    putPicture(box.x1, box.y1, background, 0);
+    putPicture(box.x1, box.y1, background, DrawMode::Copy);
     setViewport(viewport.x1, viewport.y1, viewport.x2, viewport.y2);
 }
 

@@ -67,7 +67,7 @@ class Completion {
         }
         text = names_[next_];
         next_ = (next_ + 1) % names_.size();
-        putPicture(options_.startX, 0, cleanEcho_, 0);
+        putPicture(options_.startX, 0, cleanEcho_, DrawMode::Copy);
         x = options_.startX;
         for (char c : text) {
             drawEcho(x, std::string(1, c), echoRight);

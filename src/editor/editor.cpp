@@ -116,7 +116,8 @@ void clearMenuAndStatus() {
 
 void drawEntryOnePalette() {
     for (int slot = SelectedSlot; slot < PaletteSlots; ++slot) {
-        putPicture(PaletteX, PaletteTop + PaletteStep * slot, Pictures[slot - SelectedSlot + 1], 0);
+        putPicture(PaletteX, PaletteTop + PaletteStep * slot, Pictures[slot - SelectedSlot + 1],
+                   DrawMode::Copy);
     }
 }
 
@@ -132,11 +133,11 @@ void placeSelectedEntry(EditorState& editor) {
     const int row = cursorRow(editor);
     if (editor.selectedEntry == EraseTool) {
         setCell(column, row, Empty, editCabin(editor));
-        putPicture(editor.cursorX, editor.cursorY, Pictures[Picture::Blank], 0);
+        putPicture(editor.cursorX, editor.cursorY, Pictures[Picture::Blank], DrawMode::Copy);
         drawEditorCursor(editor);
         return;
     }
-    putPicture(editor.cursorX, editor.cursorY, Pictures[editor.selectedEntry], 0);
+    putPicture(editor.cursorX, editor.cursorY, Pictures[editor.selectedEntry], DrawMode::Copy);
     drawEditorCursor(editor);
     setCell(column, row, editor.selectedEntry, editCabin(editor));
 }
@@ -217,7 +218,7 @@ int cursorRow(const EditorState& editor) {
 }
 
 void drawEditorCursor(const EditorState& editor) {
-    putPicture(editor.cursorX, editor.cursorY, Pictures[Picture::Cursor], 1);
+    putPicture(editor.cursorX, editor.cursorY, Pictures[Picture::Cursor], DrawMode::Xor);
 }
 
 int palettePicture(int entry, int slot) {
@@ -234,7 +235,7 @@ int palettePicture(int entry, int slot) {
 void drawPalette(int entry) {
     for (int slot = 0; slot < PaletteSlots; ++slot) {
         putPicture(PaletteX, PaletteTop + PaletteStep * slot, Pictures[palettePicture(entry, slot)],
-                   0);
+                   DrawMode::Copy);
     }
 }
 

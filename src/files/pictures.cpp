@@ -50,7 +50,7 @@ void loadPictures() {
     loadPictureBank(PictureBankFile);
 }
 
-void drawCellPicture(int x, int y, int picture, int mode) {
+void drawCellPicture(int x, int y, int picture, DrawMode mode) {
     if (picture < 1 || picture > PictureCount) {
         runtimeError(ErrorCode::RangeCheck, "there is no picture " + std::to_string(picture));
     }
@@ -62,7 +62,7 @@ void drawCabin(const Cabin& cabin) {
         for (int y = 1; y <= BoardRows; ++y) {
             const TileCode tile = getCell(x, y, cabin);
             if (tile >= 1 && tile <= HighestTile) {
-                drawCellPicture(x, y, tile, 0);
+                drawCellPicture(x, y, tile, DrawMode::Copy);
             }
         }
     }

@@ -26,6 +26,6 @@ void loadPictureBank(std::string_view gamePath);
 // Draws the pictures of the cabin's cells 1..20 by copying; other cells are not drawn.
 void drawCabin(const Cabin& cabin);
 // Draws picture `picture` at board cell (x, y), whose top-left pixel is (160 + 20x, 20y).
-void drawCellPicture(int x, int y, int picture, int mode);
+void drawCellPicture(int x, int y, int picture, DrawMode mode);
 
 } // namespace kajuta

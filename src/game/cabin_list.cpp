@@ -157,7 +157,7 @@ struct Background {
                     BodyBottom + BoxFrameWidth, pixels);
     }
     void putBack() const {
-        putPicture(BodyLeft - BoxFrameWidth, BodyTop - BoxFrameWidth, pixels, 0);
+        putPicture(BodyLeft - BoxFrameWidth, BodyTop - BoxFrameWidth, pixels, DrawMode::Copy);
     }
 };
 

@@ -157,7 +157,7 @@ void showMark(const PlayState& state, const KeyPress& key) {
     setColor(isShot(key) ? ShotColour : StepColour);
     drawMark(state, key, left, top);
     waitForKeyOrTime(HintShowMicros);
-    putPicture(left, top, under, 0);
+    putPicture(left, top, under, DrawMode::Copy);
     setColor(colour);
     setViewport(viewport.x1, viewport.y1, viewport.x2, viewport.y2);
 }

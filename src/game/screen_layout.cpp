@@ -17,7 +17,7 @@ constexpr int TimeBarBottom = 415;
 constexpr int SpiralRings = 7;
 
 void putWall(int x, int y) {
-    putPicture(x, y, Pictures[Picture::Wall], 0);
+    putPicture(x, y, Pictures[Picture::Wall], DrawMode::Copy);
 }
 
 void drawValue(int x1, int y1, int x2, int y2, const std::string& text) {
@@ -119,7 +119,7 @@ std::vector<std::pair<int, int>> spiralOrder() {
 
 void spiralWipe() {
     for (const auto& [x, y] : spiralOrder()) {
-        drawCellPicture(x, y, Picture::Blank, 0);
+        drawCellPicture(x, y, Picture::Blank, DrawMode::Copy);
         delayMs(SpiralCellDelayMs);
     }
 }

@@ -40,10 +40,6 @@ constexpr KeyHelpLine PlayKeys[] = {
 constexpr int DotColour = 15;
 constexpr int ErasedDotColour = 0;
 
-int pictureMode(DrawMode mode) {
-    return mode == DrawMode::Xor ? 1 : 0;
-}
-
 // Where row `row` of board cell (x, y) starts in the framebuffer.
 std::size_t cellPixelOffset(int x, int y, int row) {
     return static_cast<std::size_t>((cellTop(y) + row) * ScreenWidth + cellLeft(x));
@@ -86,7 +82,7 @@ void ScreenPlayView::cellPicture(int x, int y, int picture, DrawMode mode) {
     if (copy && cellShowsCopy(x, y, picture)) {
         return;
     }
-    drawCellPicture(x, y, picture, pictureMode(mode));
+    drawCellPicture(x, y, picture, mode);
     if (copy) {
         noteCopy(x, y, picture);
     }

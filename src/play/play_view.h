@@ -5,16 +5,13 @@
 
 #include "model/cabin.h"
 #include "platform/keyboard.h"
+#include "screen/draw_mode.h"
 
 #include <cstdint>
 
 namespace kajuta {
 
 struct PlayState;
-
-// How a picture lands on a cell: by copying, or by exclusive-or with what the cell shows
-// (the player figure: drawn twice the same way, it is gone).
-enum class DrawMode { Copy, Xor };
 
 class PlayView {
   public:

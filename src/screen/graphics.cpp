@@ -192,7 +192,7 @@ void grabPicture(int x1, int y1, int x2, int y2, PictureBlock& block) {
     }
 }
 
-void putPicture(int x, int y, const PictureBlock& block, int mode) {
+void putPicture(int x, int y, const PictureBlock& block, DrawMode mode) {
     if (!pictureBlockValid(block)) {
         return;
     }
@@ -223,7 +223,7 @@ void putPicture(int x, int y, const PictureBlock& block, int mode) {
                 std::uint8_t* target = screenRow + left + begin;
                 std::uint64_t shown;
                 std::memcpy(&shown, target, sizeof shown);
-                shown = mode == 1 ? shown ^ colours : colours;
+                shown = mode == DrawMode::Xor ? shown ^ colours : colours;
                 std::memcpy(target, &shown, sizeof shown);
                 continue;
             }
@@ -231,7 +231,7 @@ void putPicture(int x, int y, const PictureBlock& block, int mode) {
                 const auto colour =
                     static_cast<std::uint8_t>(colours >> (8 * (column - group * 8)) & 15);
                 std::uint8_t& pixel = screenRow[left + column];
-                pixel = static_cast<std::uint8_t>(mode == 1 ? pixel ^ colour : colour);
+                pixel = static_cast<std::uint8_t>(mode == DrawMode::Xor ? pixel ^ colour : colour);
             }
         }
     }

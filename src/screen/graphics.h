@@ -12,8 +12,9 @@
 //   font 1, direction 0, size 1, aligned left and top.
 // - clearViewport fills the viewport with colour 0; clearScreen clears the whole screen
 //   and resets the viewport to the whole screen.
-// - putPicture(x, y, block, mode): mode 0 copies, mode 1 combines by exclusive-or, so
-//   that drawing the same block twice at the same place in mode 1 restores the screen.
+// - putPicture(x, y, block, mode): DrawMode::Copy copies, DrawMode::Xor combines by
+//   exclusive-or, so that drawing the same block twice at the same place with Xor restores
+//   the screen.
 // - grabPicture fills a block of pictureSize bytes: two 16-bit little-endian words
 //   (width, height), then for each row four bit planes of ceil(width / 8) bytes (plane 0
 //   holds bit 0 of each colour), leftmost pixel in the high bit. A block whose size words
@@ -22,6 +23,8 @@
 // - Text: font 1 is a triplex stroked font, font 2 a small single-stroke font, drawn as
 //   one-pixel lines without anti-aliasing, so the same text drawn again in colour 0
 //   erases itself exactly. Characters a font lacks draw nothing and take no room.
+
+#include "screen/draw_mode.h"
 
 #include <array>
 #include <bitset>
@@ -66,7 +69,7 @@ Viewport getViewport();
 void clearViewport();
 void clearScreen();
 
-void putPicture(int x, int y, const PictureBlock& block, int mode);
+void putPicture(int x, int y, const PictureBlock& block, DrawMode mode);
 void grabPicture(int x1, int y1, int x2, int y2, PictureBlock& block);
 int pictureSize(int x1, int y1, int x2, int y2);
 // True when the block's size words describe a rectangle that its length holds.
