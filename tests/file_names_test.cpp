@@ -8,7 +8,7 @@
 #include "files/file_messages.h"
 #include "files/file_names.h"
 #include "files/saved_game.h"
-#include "game/saving.h"
+#include "game/save_dialog.h"
 
 #include <map>
 
@@ -115,7 +115,7 @@ TEST_F(FileNamesOnDisk, UnreadableFilesAreNotCalledDamaged) {
 TEST_F(FileNamesOnDisk, F9ShowsTheLimitInABox) {
     const Cabin grid = cabinFromRows({"@ES"});
     const Framebuffer shown = screenWhenWaiting("\"abcdefghijk\" Enter", [&grid] {
-        saveGameDuringPlay({"zestaw", 5, 1}, grid);
+        runSaveDialog({"zestaw", 5, 1}, grid);
     });
     resetPlatform();
     openGraphics();

@@ -2,7 +2,7 @@
 // (F12, Alt+Enter) never reach the game, F12 leaves numbered screenshots, a save is announced
 // in the title, closing ends the run.
 // The one test that knows SDL: it types into the window by pushing SDL events.
-#include "game/saving.h"
+#include "game/save_dialog.h"
 #include "platform/clock.h"
 #include "play_fixture.h"
 #include "screen/picture_area.h"
@@ -138,7 +138,7 @@ TEST_F(WindowTest, ASaveIsAnnouncedInTheTitleForAFewSeconds) {
         pushCharacter(c);
     }
     pushKey(SDLK_RETURN);
-    saveGameDuringPlay({"proba", StartLives, 0}, cabinFromRows({"@ES"}));
+    runSaveDialog({"proba", StartLives, 0}, cabinFromRows({"@ES"}));
     ASSERT_TRUE(fs::exists("DANE/gra1.sav"));
     EXPECT_STREQ(SDL_GetWindowTitle(theWindow()), "Kajuta \u2014 zapisano DANE/gra1.sav");
     advanceClock(AnnounceMicros - 100000);
@@ -151,7 +151,7 @@ TEST_F(WindowTest, ASaveIsAnnouncedInTheTitleForAFewSeconds) {
     }
     pushKey(SDLK_RETURN);
     pushCharacter('x'); // closes the message box
-    saveGameDuringPlay({"proba", StartLives, 0}, cabinFromRows({"@ES"}));
+    runSaveDialog({"proba", StartLives, 0}, cabinFromRows({"@ES"}));
     EXPECT_STREQ(SDL_GetWindowTitle(theWindow()), "Kajuta");
 }
 

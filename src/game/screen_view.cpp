@@ -4,7 +4,7 @@
 #include "dialogs/key_help.h"
 #include "files/pictures.h"
 #include "game/hint.h"
-#include "game/saving.h"
+#include "game/save_dialog.h"
 #include "game/screen_layout.h"
 #include "model/board_screen.h"
 #include "model/cabin.h"
@@ -146,7 +146,7 @@ void ScreenPlayView::boardWiped() {
 }
 
 void ScreenPlayView::saveRequested(const Cabin& grid) {
-    saveGameDuringPlay(place_, grid);
+    runSaveDialog(place_, grid);
 }
 
 void ScreenPlayView::keyHelpRequested() {

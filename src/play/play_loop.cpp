@@ -6,7 +6,7 @@
 #include "play/attractors.h"
 #include "play/moves.h"
 #include "play/pipe.h"
-#include "play/saving.h"
+#include "play/save_request.h"
 #include "play/shots.h"
 #include "play/teleports.h"
 #include "play/undo.h"
@@ -125,7 +125,7 @@ void actOnExtendedKey(PlayState& state, std::uint8_t scan) {
         stepPlayer(state, scan);
         break;
     case ScanCode::F9:
-        saveDuringPlay(state);
+        requestSave(state);
         break;
     case ScanCode::F1:
         state.view->keyHelpRequested();

@@ -1,6 +1,6 @@
 #pragma once
-// F9 during play, the game's side: the name prompt, the question before an existing saved
-// game is written over, and the file.
+// F9 during play, the game's side: the save dialog (the name prompt, the question before an
+// existing saved game is written over) and the file it writes.
 
 #include "files/saved_game.h"
 #include "model/cabin.h"
@@ -11,6 +11,6 @@ namespace kajuta {
 // existing file, writes `grid` at `place` as the saved game "DANE\" + name + ".sav". A
 // failed write is shown in a message box. Ends with the strip cleared and the whole screen
 // as viewport.
-void saveGameDuringPlay(const SavedGamePlace& place, const Cabin& grid);
+void runSaveDialog(const SavedGamePlace& place, const Cabin& grid);
 
 } // namespace kajuta

@@ -1,4 +1,4 @@
-#include "game/saving.h"
+#include "game/save_dialog.h"
 
 #include "dialogs/boxes.h"
 #include "dialogs/prompt.h"
@@ -36,7 +36,7 @@ void writeGame(const std::string& name, const SavedGamePlace& place, const Cabin
 
 } // namespace
 
-void saveGameDuringPlay(const SavedGamePlace& place, const Cabin& grid) {
+void runSaveDialog(const SavedGamePlace& place, const Cabin& grid) {
     const std::string name =
         askInStrip(PlaySaveStrip, NameLabel,
                    withCompletion(NamePrompt, SavedGameExtension, ReadableNameLength));

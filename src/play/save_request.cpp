@@ -1,8 +1,8 @@
-#include "play/saving.h"
+#include "play/save_request.h"
 
 namespace kajuta {
 
-void saveDuringPlay(PlayState& state) {
+void requestSave(PlayState& state) {
     // The saved cabin starts the player where it stands; the tile under the player comes
     // back afterwards, so a Teleport, the Exit or the Source is not lost to the save.
     const TileCode underPlayer = getCell(state.playerX, state.playerY, state.playGrid);
