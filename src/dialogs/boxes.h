@@ -1,5 +1,5 @@
 #pragma once
-// The message box and the yes/no box.
+// The message box, the yes/no box, and the frame and spacing of a framed list.
 //
 // Contract:
 // - showMessage(x, y, text) / askYesNo(x, y, text): the body is (x, y)-(x+350, y+100), the
@@ -30,6 +30,12 @@ namespace kajuta {
 constexpr int BoxFrameWidth = 7;
 constexpr int BoxLightColour = 15;
 constexpr int BoxDarkColour = 8;
+
+// A framed list (the key help, the cabin list): its title this far below the top of the
+// body, one line of text every ListLineStep pixels, and the column heads in this colour.
+constexpr int ListTopMargin = 12;
+constexpr int ListLineStep = 22;
+constexpr int ListHeadColour = 7;
 
 constexpr int BoxX = 150;
 constexpr int BoxY = 150;

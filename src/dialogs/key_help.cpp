@@ -15,13 +15,10 @@ namespace kajuta {
 
 namespace {
 
-constexpr int LineStep = 22;
-constexpr int TopMargin = 12;
 // The least space between the end of a column's text and the next column.
 constexpr int ColumnGap = 10;
 constexpr int BottomMargin = 10;
 constexpr int KeysColour = 14;
-constexpr int HeadColour = 7;
 constexpr const char* ClosingLine = "Dowolny klawisz zamyka pomoc";
 constexpr const char* KeysHead = "klawisz";
 constexpr const char* PadHead = "pad";
@@ -142,7 +139,7 @@ std::string joinParts(const std::vector<PadPart>& parts, bool translated) {
 int bodyHeight(int lineCount) {
     // The title, a gap, the column heads, the lines, a gap and the closing line, which ends
     // a little above the next line's place.
-    return TopMargin + LineStep * (lineCount + 5) + BottomMargin - 2;
+    return ListTopMargin + ListLineStep * (lineCount + 5) + BottomMargin - 2;
 }
 
 struct Body {
@@ -194,19 +191,19 @@ void drawBox(const Body& body, const KeyHelp& help) {
     drawFramedBox(body.x1, body.y1, body.x2, body.y2, BoxLightColour, BoxDarkColour);
     setTextStyle(1, 0, 1);
     setColor(BoxLightColour);
-    int y = body.y1 + TopMargin;
+    int y = body.y1 + ListTopMargin;
     drawCentred(body, y, translate(help.title));
-    y += 2 * LineStep;
-    drawRow(body, y, translate(KeysHead), translate(PadHead), translate(ActionHead), HeadColour,
-            HeadColour);
-    y += LineStep;
+    y += 2 * ListLineStep;
+    drawRow(body, y, translate(KeysHead), translate(PadHead), translate(ActionHead), ListHeadColour,
+            ListHeadColour);
+    y += ListLineStep;
     for (const KeyHelpLine& line : help.lines) {
         drawRow(body, y, shownKeys(line, help).c_str(), shownPadLabel(line), translate(line.action),
                 KeysColour, BoxLightColour);
-        y += LineStep;
+        y += ListLineStep;
     }
     setColor(BoxLightColour);
-    drawCentred(body, y + LineStep, translate(ClosingLine));
+    drawCentred(body, y + ListLineStep, translate(ClosingLine));
 }
 
 } // namespace

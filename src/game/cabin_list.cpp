@@ -20,8 +20,6 @@ constexpr int BodyLeft = 40;
 constexpr int BodyTop = 24;
 constexpr int BodyRight = 599;
 constexpr int BodyBottom = 454;
-constexpr int LineStep = 22;
-constexpr int TopMargin = 12;
 constexpr int VisibleRows = 14;
 constexpr int MarkerX = 4;
 constexpr int NumberX = 18;
@@ -31,7 +29,6 @@ constexpr int TimeX = 330;
 constexpr int HintsX = 430;
 constexpr int HighlightColour = 14;
 constexpr int ClosedColour = 7;
-constexpr int HeadColour = 7;
 
 constexpr const char* Title = "Lista kajut";
 constexpr const char* NumberHead = "nr";
@@ -96,19 +93,19 @@ void drawList(const ListState& list) {
     drawFramedBox(BodyLeft, BodyTop, BodyRight, BodyBottom, BoxLightColour, BoxDarkColour);
     setTextStyle(1, 0, 1);
     setColor(BoxLightColour);
-    int y = BodyTop + TopMargin;
+    int y = BodyTop + ListTopMargin;
     setTextAlign(HorizontalAlign::Center, VerticalAlign::Top);
     drawText((BodyLeft + BodyRight) / 2, y, std::string(translate(Title)) + ": " + list.set->name);
     setTextAlign(HorizontalAlign::Left, VerticalAlign::Top);
-    y += 2 * LineStep;
-    setColor(HeadColour);
+    y += 2 * ListLineStep;
+    setColor(ListHeadColour);
     drawText(BodyLeft + NumberX, y, translate(NumberHead));
     drawText(BodyLeft + StateX, y, translate(StateHead));
     drawText(BodyLeft + KeysX, y, translate(KeysHead));
     drawText(BodyLeft + TimeX, y, translate(TimeHead));
     drawText(BodyLeft + HintsX, y, translate(HintsHead));
     for (int row = 0; row < VisibleRows; ++row) {
-        y += LineStep;
+        y += ListLineStep;
         const int number = list.firstShown + row;
         if (number <= list.count) {
             drawRow(list, number, y);
@@ -116,7 +113,7 @@ void drawList(const ListState& list) {
     }
     setColor(BoxLightColour);
     setTextAlign(HorizontalAlign::Center, VerticalAlign::Top);
-    drawText((BodyLeft + BodyRight) / 2, y + LineStep, translate(Footer));
+    drawText((BodyLeft + BodyRight) / 2, y + ListLineStep, translate(Footer));
     setTextAlign(HorizontalAlign::Left, VerticalAlign::Top);
 }
 
