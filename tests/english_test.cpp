@@ -196,10 +196,6 @@ class EnglishProgramTest : public PlatformTest {
     GameDir game_;
 };
 
-fs::path goldenPath(const std::string& name) {
-    return fs::path(KAJUTA_SOURCE_DIR) / "tests" / "golden" / name;
-}
-
 // Compares with a golden screenshot; KAJUTA_UPDATE_GOLDEN=1 writes it anew.
 void expectGolden(const fs::path& shot, const std::string& name) {
     const fs::path golden = goldenPath(name);

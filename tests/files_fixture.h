@@ -115,11 +115,7 @@ struct GameState {
 // returns the screen it shows then.
 inline Framebuffer screenWhenWaiting(const std::string& script,
                                      const std::function<void()>& action) {
-    std::vector<ScriptKey> scripted;
-    for (const KeyPress& key : keys(script)) {
-        scripted.push_back({0, key});
-    }
-    setScriptedKeys(scripted, 100000);
+    scriptKeys(script, 100000);
     EXPECT_THROW(action(), RunFinished);
     return framebuffer();
 }

@@ -88,11 +88,7 @@ TEST_F(GameProgramTest, WholeLevelSetFromStartToKoniecAndBackToTheMenu) {
     run(game, "--linger 5000 --screenshot koniec.png");
     run(game + "Down\n", "--linger 5000 --screenshot menu.png");
 
-    const ScreenImage koniec = screenshot("koniec.png");
-    clearScreen();
-    setTextStyle(1, 0, 3);
-    drawText(300, 200, "KONIEC");
-    EXPECT_TRUE(sameAsScreen(koniec, 180, 20, 619, 299)) << "KONIEC on the cleared board";
+    EXPECT_TRUE(boardShowsKoniec(screenshot("koniec.png")));
 
     const ScreenImage menu = screenshot("menu.png");
     EXPECT_EQ(colourAt(menu, 6, 41), 15) << "the key after KONIEC moved the bar to Odczytaj";

@@ -88,7 +88,8 @@ TEST_F(ShotStepTimingTest, BackspaceDuringAShotStepIsReadInThatPass) {
     setScriptedKeys({{start, keys("d").front()}, {start + 10000, keys("Backspace").front()}});
     EXPECT_EQ(playCabin(cabinFromRows({"@...."}), false, screenPlayView(), sessionInput()),
               PlayResult::GaveUp);
-    EXPECT_EQ(clockMicros() - start, 16 * PassStepMicros + 20000 + wipe);
+    EXPECT_EQ(clockMicros() - start, 16 * 500 + 20000 + wipe)
+        << "16 passes of 500 µs, one shot step of 20 ms, the wipe";
 }
 
 } // namespace

@@ -34,11 +34,7 @@ class LoadingTest : public GameFilesTest {
         game.run.startAt(1);
     }
     void play(const std::string& script, const std::function<void(Game&)>& action) {
-        std::vector<ScriptKey> scripted;
-        for (const KeyPress& key : keys(script)) {
-            scripted.push_back({0, key});
-        }
-        setScriptedKeys(scripted, 100000);
+        scriptKeys(script, 100000);
         EXPECT_NO_THROW(action(game)) << script;
     }
 

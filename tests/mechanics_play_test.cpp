@@ -46,7 +46,7 @@ TEST_F(MechanicsPlayTest, PullComesInTheFirstPassBeforeAnyKey) {
     const std::uint64_t before = clockMicros();
     idle(state, 1);
     EXPECT_EQ(state.playerX, 4);
-    EXPECT_EQ(clockMicros() - before, PassStepMicros + 300000);
+    EXPECT_EQ(clockMicros() - before, 300500u) << "three cells of 100 ms and one pass of 500 µs";
     EXPECT_TRUE(cellShows(4, 1, Picture::Player));
     EXPECT_TRUE(cellIsBlack(1, 1));
 }

@@ -67,12 +67,13 @@ TEST_F(PlayLoopTest, ExitStaysClosedUntilTheFirstKeyAndAnyKeyOpensIt) {
     }
 }
 
-TEST_F(PlayLoopTest, EveryPassAdvancesTheClockByOnePassStep) {
+// A pass lasts 500 µs of virtual time, with a key or without: five passes are 2.5 ms.
+TEST_F(PlayLoopTest, EveryPassLastsHalfAMillisecond) {
     PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView(), sessionInput());
     const std::uint64_t before = clockMicros();
     idle(state, 3);
     press(state, "Right x");
-    EXPECT_EQ(clockMicros() - before, 5 * PassStepMicros);
+    EXPECT_EQ(clockMicros() - before, 2500u);
     EXPECT_EQ(state.passCounter, 5);
 }
 

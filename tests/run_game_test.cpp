@@ -24,22 +24,12 @@ class RunGameTest : public PlatformTest {
     }
     // Runs the game on the scripted keys; a run that waits for keys it never gets fails.
     void play(const std::string& script) {
-        std::vector<ScriptKey> scripted;
-        for (const KeyPress& key : keys(script)) {
-            scripted.push_back({0, key});
-        }
-        setScriptedKeys(scripted, 10000);
+        scriptKeys(script, 10000);
         clearPlayArea();
         EXPECT_NO_THROW(runGame(run)) << script;
     }
     static int wipes() { return static_cast<int>(clockMicros() / WipeMicros); }
-    // True when the screen shows "KONIEC" on the cleared board as the game's end left it.
-    static bool koniecShown() {
-        const Framebuffer shown = framebuffer();
-        clearPlayArea();
-        drawText(300, 200, "KONIEC");
-        return framebuffer() == shown;
-    }
+    static bool koniecShown() { return boardShowsKoniec(currentScreenImage()); }
     static bool boardWiped() {
         for (int x = 1; x <= BoardColumns; ++x) {
             for (int y = 1; y <= BoardRows; ++y) {
@@ -108,7 +98,7 @@ TEST_F(RunGameTest, KeyEndingTheWaitAfterKoniecStaysUnread) {
 TEST_F(RunGameTest, KeyDuringThePauseAfterKoniecEndsTheWaitWhenThePauseIsOver) {
     makeList(1, 1);
     play("Right Enter");
-    EXPECT_EQ(clockMicros(), PassStepMicros + 500000);
+    EXPECT_EQ(clockMicros(), 500500u) << "one pass of 500 µs, then the pause of half a second";
     EXPECT_TRUE(keyPressed());
 }
 

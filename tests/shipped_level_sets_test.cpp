@@ -99,19 +99,8 @@ TEST_P(ShippedLevelSetGame, TheSolutionsPlayTheWholeSetFromStartToKoniec) {
     const RunResult result =
         runProgram(game.path(), script, "--linger 5000 --screenshot koniec.png");
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    const ScreenImage koniec = readPng(game.path() / "koniec.png");
-    ASSERT_EQ(koniec.width, 640);
-
-    clearScreen();
-    setTextStyle(1, 0, 3);
-    drawText(300, 200, "KONIEC");
-    bool same = true;
-    for (int y = 20; y <= 299 && same; ++y) {
-        for (int x = 180; x <= 619 && same; ++x) {
-            same = colourAt(koniec, x, y) == getPixel(x, y);
-        }
-    }
-    EXPECT_TRUE(same) << "the board shows KONIEC after the last cabin";
+    EXPECT_TRUE(boardShowsKoniec(readPng(game.path() / "koniec.png")))
+        << "the board shows KONIEC after the last cabin";
 }
 
 TEST_P(ShippedLevelSet, PassesCheckAndRepeatsNoCabin) {

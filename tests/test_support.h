@@ -83,6 +83,16 @@ inline std::vector<KeyPress> keys(const std::string& script) {
     return result;
 }
 
+// Schedules the keys of the script words all at time 0, for a loop that reads them as it
+// goes; the run ends (RunFinished) `lingerMs` after the last key was taken.
+inline void scriptKeys(const std::string& script, std::uint64_t lingerMs) {
+    std::vector<ScriptKey> scripted;
+    for (const KeyPress& key : keys(script)) {
+        scripted.push_back({0, key});
+    }
+    setScriptedKeys(scripted, lingerMs);
+}
+
 // A fresh directory under the build tree, removed when the object goes.
 class TempDir {
   public:
@@ -222,6 +232,53 @@ inline int colourAt(const ScreenImage& image, int x, int y) {
         }
     }
     return -1;
+}
+
+// The part (x1, y1)-(x2, y2) of an image, corners included.
+inline ScreenImage imageRegion(const ScreenImage& image, int x1, int y1, int x2, int y2) {
+    ScreenImage region;
+    region.width = x2 - x1 + 1;
+    region.height = y2 - y1 + 1;
+    for (int y = y1; y <= y2; ++y) {
+        const auto row = image.rgb.begin() + (y * image.width + x1) * 3;
+        region.rgb.insert(region.rgb.end(), row, row + region.width * 3);
+    }
+    return region;
+}
+
+inline fs::path goldenPath(const std::string& name) {
+    return fs::path(KAJUTA_SOURCE_DIR) / "tests" / "golden" / name;
+}
+
+// Whether the part (x1, y1)-(x2, y2) of the screen shows what the golden picture `name`
+// holds. With KAJUTA_UPDATE_GOLDEN=1 the part is written as the golden instead.
+inline ::testing::AssertionResult regionMatchesGolden(const ScreenImage& screen, int x1, int y1,
+                                                      int x2, int y2, const std::string& name) {
+    if (screen.width != ScreenWidth || screen.height != ScreenHeight) {
+        return ::testing::AssertionFailure() << "no 640 x 480 screen to compare with " << name;
+    }
+    const ScreenImage region = imageRegion(screen, x1, y1, x2, y2);
+    const char* update = std::getenv("KAJUTA_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+        writePng(region, goldenPath(name).string());
+        return ::testing::AssertionSuccess();
+    }
+    const ScreenImage golden = readPng(goldenPath(name));
+    if (golden.width != region.width || golden.height != region.height) {
+        return ::testing::AssertionFailure()
+               << goldenPath(name) << " is missing or of another size";
+    }
+    if (golden.rgb != region.rgb) {
+        return ::testing::AssertionFailure()
+               << "the screen differs from " << goldenPath(name)
+               << "; if the change is meant, write it anew with KAJUTA_UPDATE_GOLDEN=1";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// "KONIEC" on the cleared board, as the game leaves the board after its last cabin.
+inline ::testing::AssertionResult boardShowsKoniec(const ScreenImage& screen) {
+    return regionMatchesGolden(screen, 180, 20, 619, 299, "koniec_board.png");
 }
 
 // What a board cell shows, pixel by pixel, against the pictures of the bank.
