@@ -145,6 +145,8 @@ bool boxShown(const ScreenImage& image) {
 }
 
 using Prepare = std::function<void(const fs::path& data)>;
+// The keys of a command given the name typed at its prompt.
+using CommandKeys = std::function<std::string(const std::string& name)>;
 
 struct FaultCase {
     std::string label;
@@ -222,7 +224,7 @@ std::string savedGameBytes() {
 // the command for a typed name that does not exist yet; `overwrite` is added for a name
 // that exists, to answer the question.
 std::vector<FaultCase> writeCases(const std::string& extension, const std::string& oldBytes,
-                                  const std::function<std::string(const std::string&)>& command) {
+                                  const CommandKeys& command) {
     const Prepare old = withFile("old" + extension, oldBytes);
     const std::string overwrite = " T";
     return {
@@ -244,7 +246,7 @@ std::vector<FaultCase> writeCases(const std::string& extension, const std::strin
 std::vector<FaultCase> readCases(const std::string& name, const std::string& extension,
                                  const std::string& bytes,
                                  const std::vector<std::size_t>& boundaries,
-                                 const std::function<std::string(const std::string&)>& command) {
+                                 const CommandKeys& command) {
     std::vector<FaultCase> cases = {
         {"a directory", Fault::None, withDirectory(name + extension), command(name)},
         {"an unreadable file", Fault::None, withUnreadableFile(name + extension, bytes),
@@ -269,44 +271,17 @@ std::vector<std::size_t> levelSetBoundaries() {
     return sizes;
 }
 
-TEST(FaultInjectionTest, SavingDuringPlay) {
-    const Command play{ToMenu + ToPlay, "Right\n", "Right\n"};
-    const auto save = [](const std::string& name) { return "F9 " + typedLine(name); };
-    for (const FaultCase& c : writeCases(".sav", savedGameBytes(), save)) {
-        checkFaultCase(play, c);
-    }
-}
+// A command of the game that writes or reads a file named at its prompt, where it is given,
+// and the faults it meets.
+struct FaultCommand {
+    std::string name;
+    Command command;
+    std::function<std::vector<FaultCase>()> cases;
+};
 
-TEST(FaultInjectionTest, EditorSaveAll) {
-    const Command editor{ToMenu + ToEditor + "Space\n", "Right Space\n", "Right Space\n"};
-    const auto save = [](const std::string& name) { return "F4 " + typedLine(name); };
-    for (const FaultCase& c : writeCases(".gra", morviBytes(), save)) {
-        checkFaultCase(editor, c);
-    }
-}
+const std::string EditorAt = ToMenu + ToEditor + "Space\n";
 
-TEST(FaultInjectionTest, EditorSaveLocked) {
-    const Command editor{ToMenu + ToEditor + "Space\n", "Right Space\n", "Right Space\n"};
-    const auto save = [](const std::string& name) {
-        return "F6 " + typedLine(name) + " " + typedLine("kod");
-    };
-    for (const FaultCase& c : writeCases(".gra", morviBytes(), save)) {
-        checkFaultCase(editor, c);
-    }
-}
-
-// After the box the menu's Start plays the level set that was loaded before.
-TEST(FaultInjectionTest, Odczytaj) {
-    const Command menu{ToMenu, "Up Enter\n", "Down Up Enter\n"};
-    const auto load = [](const std::string& name) { return "Down Enter " + typedLine(name); };
-    for (const FaultCase& c : readCases("zly", ".gra", morviBytes(), levelSetBoundaries(), load)) {
-        checkFaultCase(menu, c);
-    }
-}
-
-TEST(FaultInjectionTest, Kontynuuj) {
-    const Command menu{ToMenu, "Up Up Enter\n", "Down Down Up Up Enter\n"};
-    const auto load = [](const std::string& name) { return "Down Down Enter " + typedLine(name); };
+std::vector<FaultCase> kontynuujCases(const CommandKeys& load) {
     std::vector<FaultCase> cases =
         readCases("zly", ".sav", savedGameBytes(), {0, 1, 11, 12, 14, 321}, load);
     // A sound saved game whose level set is cut short.
@@ -320,19 +295,69 @@ TEST(FaultInjectionTest, Kontynuuj) {
                          writeText(data / "cuty.gra", cut);
                      },
                      load("zly")});
-    for (const FaultCase& c : cases) {
-        checkFaultCase(menu, c);
+    return cases;
+}
+
+// After the box of "Odczytaj" the menu's Start plays the level set that was loaded before;
+// after the box of F5 the editor shows the board it had, and placing goes on.
+const FaultCommand FaultCommands[] = {
+    {"SavingDuringPlay",
+     {ToMenu + ToPlay, "Right\n", "Right\n"},
+     [] {
+         return writeCases(".sav", savedGameBytes(),
+                           [](const std::string& name) { return "F9 " + typedLine(name); });
+     }},
+    {"EditorSaveAll",
+     {EditorAt, "Right Space\n", "Right Space\n"},
+     [] {
+         return writeCases(".gra", morviBytes(),
+                           [](const std::string& name) { return "F4 " + typedLine(name); });
+     }},
+    {"EditorSaveLocked",
+     {EditorAt, "Right Space\n", "Right Space\n"},
+     [] {
+         return writeCases(".gra", morviBytes(), [](const std::string& name) {
+             return "F6 " + typedLine(name) + " " + typedLine("kod");
+         });
+     }},
+    {"Odczytaj",
+     {ToMenu, "Up Enter\n", "Down Up Enter\n"},
+     [] {
+         return readCases("zly", ".gra", morviBytes(), levelSetBoundaries(),
+                          [](const std::string& name) { return "Down Enter " + typedLine(name); });
+     }},
+    {"Kontynuuj",
+     {ToMenu, "Up Up Enter\n", "Down Down Up Up Enter\n"},
+     [] {
+         return kontynuujCases(
+             [](const std::string& name) { return "Down Down Enter " + typedLine(name); });
+     }},
+    {"EditorRead",
+     {EditorAt, "Right Space\n", "Right Space\n"},
+     [] {
+         return readCases("zly", ".gra", morviBytes(), levelSetBoundaries(),
+                          [](const std::string& name) { return "F5 " + typedLine(name); });
+     }},
+};
+
+void PrintTo(const FaultCommand& command, std::ostream* out) {
+    *out << command.name;
+}
+
+class FaultInjectionTest : public ::testing::TestWithParam<FaultCommand> {};
+
+TEST_P(FaultInjectionTest, BoxThenTheGameGoesOnAndDaneIsUntouched) {
+    for (const FaultCase& c : GetParam().cases()) {
+        checkFaultCase(GetParam().command, c);
     }
 }
 
-// After the box the editor shows the board it had, and placing goes on.
-TEST(FaultInjectionTest, EditorRead) {
-    const Command editor{ToMenu + ToEditor + "Space\n", "Right Space\n", "Right Space\n"};
-    const auto read = [](const std::string& name) { return "F5 " + typedLine(name); };
-    for (const FaultCase& c : readCases("zly", ".gra", morviBytes(), levelSetBoundaries(), read)) {
-        checkFaultCase(editor, c);
-    }
+std::string commandName(const ::testing::TestParamInfo<FaultCommand>& tested) {
+    return tested.param.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, FaultInjectionTest, ::testing::ValuesIn(FaultCommands),
+                         commandName);
 
 } // namespace
 } // namespace kajuta::test
