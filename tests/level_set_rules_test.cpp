@@ -71,7 +71,7 @@ TEST(LevelSetRules, NoEarlyDefaultCabinIsRiskierThanTheMedianOfTheLastTen) {
 // decisions, walk for at most half of its shortest solution, and need every kind of mechanic
 // tile it holds.
 const std::set<std::string> RebuiltSecondSetCabins = {
-    "Z teleportu", "Celownik", "Dwa magnesy", "Dwa lonty", "Sztafeta", "Tarcza z ladunku"};
+    "Z teleportu", "Celownik", "Dwa magnesy", "Dwa lonty", "Sztafeta", "Szyb", "Tarcza z ladunku"};
 
 std::vector<TextCabin> rebuiltSecondSetCabins() {
     const CabinTextResult parsed =
