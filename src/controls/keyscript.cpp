@@ -15,7 +15,7 @@ struct NamedKey {
     KeyPress key;
 };
 
-constexpr std::array<NamedKey, 27> namedKeys = {{
+constexpr std::array<NamedKey, 27> NamedKeys = {{
     {"Enter", {KeyCode::Enter, 0}},
     {"Esc", {KeyCode::Esc, 0}},
     {"Backspace", {KeyCode::Backspace, 0}},
@@ -156,7 +156,7 @@ class LineParser {
             add(KeyPress{static_cast<std::uint8_t>(word[0]), 0});
             return true;
         }
-        for (const NamedKey& named : namedKeys) {
+        for (const NamedKey& named : NamedKeys) {
             if (named.name == word) {
                 add(named.key);
                 return true;
@@ -224,7 +224,7 @@ ParsedScript parseKeyScript(std::string_view text) {
 }
 
 std::string keyScriptWord(const KeyPress& key) {
-    for (const NamedKey& named : namedKeys) {
+    for (const NamedKey& named : NamedKeys) {
         if (named.key == key) {
             return std::string(named.name);
         }

@@ -277,7 +277,7 @@ ScreenRows takeWrittenRows() {
 }
 
 std::array<std::uint8_t, 3> paletteColour(int colour) {
-    static constexpr std::array<std::array<std::uint8_t, 3>, 16> vga = {{
+    static constexpr std::array<std::array<std::uint8_t, 3>, 16> VgaPalette = {{
         {0, 0, 0},
         {0, 0, 170},
         {0, 170, 0},
@@ -295,7 +295,7 @@ std::array<std::uint8_t, 3> paletteColour(int colour) {
         {255, 255, 85},
         {255, 255, 255},
     }};
-    return vga[static_cast<std::size_t>(colour & 15)];
+    return VgaPalette[static_cast<std::size_t>(colour & 15)];
 }
 
 } // namespace kajuta

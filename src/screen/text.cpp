@@ -31,9 +31,9 @@ double unitScale(const TextSettings& text) {
     if (text.font == 2) {
         return 0.075 * size;
     }
-    static constexpr double triplexScales[] = {0.5, 0.55, 0.6, 0.8, 1.0};
+    static constexpr double TriplexScales[] = {0.5, 0.55, 0.6, 0.8, 1.0};
     if (size <= 5) {
-        return triplexScales[size - 1];
+        return TriplexScales[size - 1];
     }
     return 0.2 * size;
 }
