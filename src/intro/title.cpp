@@ -132,7 +132,7 @@ void putTitlePixel(int x, int y, std::uint8_t value) {
         runtimeError(ErrorCode::RangeCheck, "title pixel (" + std::to_string(x) + ", " +
                                                 std::to_string(y) + ") is off the screen");
     }
-    videoMemory()[static_cast<std::size_t>(y * TitleWidth + x)] = value;
+    videoMemory()[videoMemoryIndex(x, y)] = value;
 }
 
 void runTitleScreen() {

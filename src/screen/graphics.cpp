@@ -22,8 +22,7 @@ void plotAbsolute(int x, int y, int colour) {
     if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) {
         return;
     }
-    graphicsState().pixels[static_cast<std::size_t>(y * ScreenWidth + x)] =
-        static_cast<std::uint8_t>(colour & 15);
+    graphicsState().pixels[framebufferIndex(x, y)] = static_cast<std::uint8_t>(colour & 15);
     graphicsState().writtenRows.set(static_cast<std::size_t>(y));
 }
 
@@ -65,7 +64,7 @@ int pixelAt(int absoluteX, int absoluteY) {
     if (absoluteX < 0 || absoluteY < 0 || absoluteX >= ScreenWidth || absoluteY >= ScreenHeight) {
         return 0;
     }
-    return graphicsState().pixels[static_cast<std::size_t>(absoluteY * ScreenWidth + absoluteX)];
+    return graphicsState().pixels[framebufferIndex(absoluteX, absoluteY)];
 }
 
 int planeBytes(int width) {
@@ -163,7 +162,7 @@ bool pictureBlockValid(const PictureBlock& block) {
     if (width == 0 || height == 0) {
         return false;
     }
-    return block.size() >= static_cast<std::size_t>(6 + height * 4 * planeBytes(width));
+    return block.size() >= 6 + static_cast<std::size_t>(height) * 4 * planeBytes(width);
 }
 
 void grabPicture(int x1, int y1, int x2, int y2, PictureBlock& block) {
@@ -184,7 +183,7 @@ void grabPicture(int x1, int y1, int x2, int y2, PictureBlock& block) {
             for (int plane = 0; plane < 4; ++plane) {
                 if ((colour >> plane) & 1) {
                     const std::size_t offset =
-                        static_cast<std::size_t>(4 + (row * 4 + plane) * rowBytes + column / 8);
+                        4 + static_cast<std::size_t>(row * 4 + plane) * rowBytes + column / 8;
                     block[offset] |= static_cast<std::uint8_t>(0x80 >> (column % 8));
                 }
             }
@@ -209,11 +208,10 @@ void putPicture(int x, int y, const PictureBlock& block, DrawMode mode) {
     const int endRow = std::min(height, ScreenHeight - top);
     Framebuffer& pixels = graphicsState().pixels;
     for (int row = firstRow; row < endRow; ++row) {
-        graphicsState().writtenRows.set(static_cast<std::size_t>(top + row));
+        graphicsState().writtenRows.set(static_cast<std::size_t>(top) + row);
         const std::uint8_t* planes =
             block.data() + 4 + static_cast<std::size_t>(row * 4 * rowBytes);
-        std::uint8_t* screenRow =
-            pixels.data() + static_cast<std::size_t>((top + row) * ScreenWidth);
+        std::uint8_t* screenRow = pixels.data() + framebufferIndex(0, top + row);
         for (int group = firstColumn / 8; group * 8 < endColumn; ++group) {
             const std::uint64_t colours = eightColours(planes, rowBytes, group);
             const int begin = std::max(group * 8, firstColumn);

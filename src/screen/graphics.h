@@ -28,6 +28,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,12 @@ struct Viewport {
     bool operator==(const Viewport&) const = default;
 };
 
-using Framebuffer = std::array<std::uint8_t, ScreenWidth * ScreenHeight>;
+using Framebuffer = std::array<std::uint8_t, std::size_t{ScreenWidth} * ScreenHeight>;
+
+// The place of screen pixel (x, y) in a Framebuffer, reckoned in std::size_t.
+constexpr std::size_t framebufferIndex(int x, int y) {
+    return static_cast<std::size_t>(y) * ScreenWidth + static_cast<std::size_t>(x);
+}
 
 void openGraphics();
 void closeGraphics();

@@ -86,7 +86,8 @@ std::vector<PictureScaler::Sample> PictureScaler::samples(int picture, int outpu
             continue;
         }
         // The centre in 1/256 of an enlarged pixel, less half a pixel.
-        const std::int64_t centre = ((2 * i + 1) * enlarged * 256) / (2 * output) - 128;
+        const std::int64_t centre =
+            ((2 * i + 1) * enlarged * 256) / (2 * std::int64_t{output}) - 128;
         const std::int64_t clamped = std::clamp<std::int64_t>(centre, 0, (enlarged - 1) * 256);
         const std::int64_t left = clamped / 256;
         const std::int64_t right = std::min(left + 1, enlarged - 1);

@@ -12,6 +12,7 @@
 // number that fits (nearest pixel), then smoothly (linear) to the final size, so that every
 // picture pixel keeps an even width and only the pixels on its edges are blended.
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <vector>
@@ -79,8 +80,8 @@ class PictureScaler {
     std::vector<Sample> columns_;
     bool nearestColumns_ = true; // no output column blends two picture columns
     std::vector<Sample> rows_;
-    std::vector<std::uint32_t> rowCache_[2];
-    int cachedRow_[2] = {-1, -1};
+    std::array<std::vector<std::uint32_t>, 2> rowCache_;
+    std::array<int, 2> cachedRow_ = {-1, -1};
 };
 
 } // namespace kajuta

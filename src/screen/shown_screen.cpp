@@ -39,8 +39,8 @@ void ShownScreen::startOver(int width, int height, bool title) {
     title_ = title;
     width_ = width;
     height_ = height;
-    shown_.assign(static_cast<std::size_t>(width * height), 0);
-    argb_.assign(static_cast<std::size_t>(width * height), 0);
+    shown_.assign(static_cast<std::size_t>(width) * height, 0);
+    argb_.assign(static_cast<std::size_t>(width) * height, 0);
     for (int row = 0; row < height; ++row) {
         changed_.set(static_cast<std::size_t>(row));
     }
@@ -61,7 +61,7 @@ void ShownScreen::refreshGraphics() {
         if (!written.test(static_cast<std::size_t>(row))) {
             continue;
         }
-        const std::size_t offset = static_cast<std::size_t>(row * ScreenWidth);
+        const std::size_t offset = static_cast<std::size_t>(row) * ScreenWidth;
         if (!changed_.test(static_cast<std::size_t>(row)) &&
             std::memcmp(shown_.data() + offset, screen.data() + offset, ScreenWidth) == 0) {
             continue;
@@ -88,7 +88,7 @@ void ShownScreen::refreshTitle() {
     const VideoMemory& memory = videoMemory();
     std::array<std::uint32_t, TitleWidth> colours{};
     for (int row = 0; row < TitleHeight; ++row) {
-        const std::size_t offset = static_cast<std::size_t>(row * TitleWidth);
+        const std::size_t offset = static_cast<std::size_t>(row) * TitleWidth;
         const bool everything = changed_.test(static_cast<std::size_t>(row));
         if (!everything &&
             std::memcmp(shown_.data() + offset, memory.data() + offset, TitleWidth) == 0) {
@@ -108,7 +108,7 @@ void ShownScreen::refreshTitle() {
 }
 
 void ShownScreen::convertRow(int row) {
-    const std::size_t offset = static_cast<std::size_t>(row * width_);
+    const std::size_t offset = static_cast<std::size_t>(row) * width_;
     std::transform(shown_.begin() + static_cast<std::ptrdiff_t>(offset),
                    shown_.begin() + static_cast<std::ptrdiff_t>(offset + width_),
                    argb_.begin() + static_cast<std::ptrdiff_t>(offset),

@@ -12,6 +12,7 @@
 // - The window shows this mode stretched to 4:3.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace kajuta {
@@ -23,6 +24,11 @@ constexpr int VideoMemorySize = TitleWidth * TitleHeight;
 enum class VideoMode : std::uint8_t { Text, Colour256, Graphics16 };
 
 using VideoMemory = std::array<std::uint8_t, VideoMemorySize>;
+
+// The place of pixel (x, y) in the video memory, reckoned in std::size_t.
+constexpr std::size_t videoMemoryIndex(int x, int y) {
+    return static_cast<std::size_t>(y) * TitleWidth + static_cast<std::size_t>(x);
+}
 using PaletteEntry = std::array<std::uint8_t, 3>;
 
 void setVideoMode(int mode);
