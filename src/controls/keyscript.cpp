@@ -260,7 +260,7 @@ std::optional<std::vector<ScriptKey>> readKeyScriptFile(const std::string& hostF
     }
     if (tooLarge) {
         problem = hostFile + ": a key script holds at most " +
-                  std::to_string(LargestKeyScriptBytes / (1024 * 1024)) + " MiB";
+                  std::to_string(LargestKeyScriptBytes / (std::size_t{1024} * 1024)) + " MiB";
         return std::nullopt;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());

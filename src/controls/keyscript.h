@@ -28,7 +28,7 @@ namespace kajuta {
 // The latest time a script may reach, in ms of virtual time: 24 hours, which a headless run
 // plays through in minutes. --linger is held to it too.
 constexpr std::uint64_t LatestScriptMillis = 24ull * 60 * 60 * 1000;
-constexpr std::size_t LargestKeyScriptBytes = 64u * 1024 * 1024;
+constexpr std::size_t LargestKeyScriptBytes = std::size_t{64} * 1024 * 1024;
 
 struct ScriptError {
     int line = 0;

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int LargestScale = 16;
-constexpr std::uintmax_t LargestFileBytes = 64 * 1024;
+constexpr std::uintmax_t LargestFileBytes = std::uintmax_t{64} * 1024;
 constexpr std::string_view KeyPrefix = "key-";
 // Some editors begin a UTF-8 file with it; it is no part of the first line.
 constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";

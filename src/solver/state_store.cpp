@@ -78,7 +78,8 @@ std::uint64_t hashState(const std::uint8_t* state, std::size_t width) {
 }
 
 FoundStates::FoundStates(std::size_t width, unsigned parts)
-    : width_(width), parts_(parts), found_(parts * Shards), bytes_(parts * Shards) {}
+    : width_(width), parts_(parts), found_(std::size_t{parts} * Shards),
+      bytes_(std::size_t{parts} * Shards) {}
 
 void FoundStates::clear() {
     for (auto& list : found_) {
@@ -219,7 +220,7 @@ std::pair<std::uint32_t, bool> StateStore::insert(const std::uint8_t* state, std
                                                   std::uint8_t key) {
     const std::uint64_t hash = hashState(state, width_);
     Shard& shard = shards_[FoundStates::shardOf(hash)];
-    if ((shard.count + 1) * 10 > shard.slots.size() * 7) {
+    if ((std::size_t{shard.count} + 1) * 10 > shard.slots.size() * 7) {
         grow(shard);
     }
     const std::size_t slot = findSlot(shard, hash, state);
@@ -244,7 +245,7 @@ void StateStore::enterShard(FoundStates& found, unsigned shardNumber,
         const std::vector<FoundStates::Found>& states = found.found_[list];
         const std::uint8_t* bytes = found.bytes_[list].data();
         for (std::size_t i = 0; i < states.size(); ++i, bytes += width_) {
-            if ((shard.count + 1) * 10 > shard.slots.size() * 7) {
+            if ((std::size_t{shard.count} + 1) * 10 > shard.slots.size() * 7) {
                 grow(shard);
             }
             const std::size_t slot = findSlot(shard, states[i].hash, bytes);
