@@ -120,6 +120,7 @@ std::vector<PadPart> padParts(const KeyHelpLine& line) {
         return {{false, RightStick}};
     }
     std::vector<PadPart> parts;
+    parts.reserve(presses.size());
     for (const PadPress& press : presses) {
         parts.push_back({press.shifted, controlName(press.control)});
     }

@@ -103,6 +103,7 @@ void watch(const Cabin& cabin, const std::vector<WatchedKey>& keys) {
 
 void watchSolution(const Cabin& cabin, const std::vector<PlayedKey>& keys) {
     std::vector<WatchedKey> watched;
+    watched.reserve(keys.size());
     for (const PlayedKey& key : keys) {
         watched.push_back({key.pass, 0, key.key});
     }
@@ -111,6 +112,7 @@ void watchSolution(const Cabin& cabin, const std::vector<PlayedKey>& keys) {
 
 void watchSolution(const Cabin& cabin, const std::vector<ScriptKey>& keys) {
     std::vector<WatchedKey> watched;
+    watched.reserve(keys.size());
     for (const ScriptKey& key : keys) {
         watched.push_back({0, key.timeMicros, key.key});
     }
