@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -275,9 +276,7 @@ void useProgress(const Options& options) {
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int runProgram(int argc, char** argv) {
     // A file-size limit must make a write fail, not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
@@ -383,4 +382,18 @@ int main(int argc, char** argv) {
         return ExitRuntimeError;
     }
     return runWithOptions(options, session, settingsFaults);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The game reports its own run-time errors; what fails before it runs (no memory for the
+    // options, a path the system refuses) ends with a message and the same exit code, never
+    // with an abort.
+    try {
+        return runProgram(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "kajuta: " << error.what() << "\n";
+        return ExitRuntimeError;
+    }
 }
