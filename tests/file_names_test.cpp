@@ -115,7 +115,7 @@ TEST_F(FileNamesOnDisk, UnreadableFilesAreNotCalledDamaged) {
 TEST_F(FileNamesOnDisk, F9ShowsTheLimitInABox) {
     const Cabin grid = cabinFromRows({"@ES"});
     const Framebuffer shown = screenWhenWaiting("\"abcdefghijk\" Enter", [&grid] {
-        runSaveDialog({"zestaw", 5, 1}, grid);
+        saveDuringPlay({"zestaw", 5, 1}, grid);
     });
     resetPlatform();
     openGraphics();

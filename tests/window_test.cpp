@@ -138,7 +138,7 @@ TEST_F(WindowTest, ASaveIsAnnouncedInTheTitleForAFewSeconds) {
         pushCharacter(c);
     }
     pushKey(SDLK_RETURN);
-    runSaveDialog({"proba", StartLives, 0}, cabinFromRows({"@ES"}));
+    saveDuringPlay({"proba", StartLives, 0}, cabinFromRows({"@ES"}));
     ASSERT_TRUE(fs::exists("DANE/gra1.sav"));
     EXPECT_STREQ(SDL_GetWindowTitle(theWindow()), "Kajuta \u2014 zapisano DANE/gra1.sav");
     advanceClock(AnnounceMicros - 100000);
@@ -151,7 +151,7 @@ TEST_F(WindowTest, ASaveIsAnnouncedInTheTitleForAFewSeconds) {
     }
     pushKey(SDLK_RETURN);
     pushCharacter('x'); // closes the message box
-    runSaveDialog({"proba", StartLives, 0}, cabinFromRows({"@ES"}));
+    saveDuringPlay({"proba", StartLives, 0}, cabinFromRows({"@ES"}));
     EXPECT_STREQ(SDL_GetWindowTitle(theWindow()), "Kajuta");
 }
 

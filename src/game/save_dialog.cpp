@@ -36,7 +36,7 @@ void writeGame(const std::string& name, const SavedGamePlace& place, const Cabin
 
 } // namespace
 
-void runSaveDialog(const SavedGamePlace& place, const Cabin& grid) {
+void saveDuringPlay(const SavedGamePlace& place, const Cabin& grid) {
     const std::string name =
         askInStrip(PlaySaveStrip, NameLabel,
                    withCompletion(NamePrompt, SavedGameExtension, ReadableNameLength));

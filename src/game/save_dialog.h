@@ -11,6 +11,6 @@ namespace kajuta {
 // existing file, writes `grid` at `place` as the saved game "DANE\" + name + ".sav". A
 // failed write is shown in a message box. Ends with the strip cleared and the whole screen
 // as viewport.
-void runSaveDialog(const SavedGamePlace& place, const Cabin& grid);
+void saveDuringPlay(const SavedGamePlace& place, const Cabin& grid);
 
 } // namespace kajuta

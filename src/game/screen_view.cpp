@@ -146,7 +146,7 @@ void ScreenPlayView::boardWiped() {
 }
 
 void ScreenPlayView::saveRequested(const Cabin& grid) {
-    runSaveDialog(place_, grid);
+    saveDuringPlay(place_, grid);
 }
 
 void ScreenPlayView::keyHelpRequested() {
