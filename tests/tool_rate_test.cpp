@@ -2,6 +2,7 @@
 #include "tool_test_support.h"
 
 #include "kajuta_tool_measures.h"
+#include "model/cabin_text.h"
 
 namespace kajuta::test {
 
@@ -153,6 +154,42 @@ TEST(LempelZivPhrases, ARepeatedRunAddsOnePhrase) {
     };
     for (const auto& [text, phrases] : cases) {
         EXPECT_EQ(tool::lempelZivPhrases(text), phrases) << text;
+    }
+}
+
+// An arrow that pushes a piece or collects a vial while the player stays where it was is
+// pushing while held. Each cabin is solved only from its far teleport: under an attractor it
+// holds the player there; under a wall (the third and fourth cabins) the player steps after
+// the vial or the straight and back again.
+//   #######   the vial beside         #######   the straight below it, pushed
+//   #^#####   the far teleport        ##^####   down into the gap between
+//   #To####                           ##T#@##   Source and Exit
+//   #######                           ##-#T##
+//   #@.T###                           #S.E.##
+//   #SE.###
+TEST(SolutionFeatures, APushOrAPickUpWithoutAStepIsPushingWhileHeld) {
+    const auto vialBesideTheTeleport = [](const std::string& above) {
+        return walledCabin("vial", {{2, 2, above}, {3, 2, "To"}, {5, 2, "@.T"}, {6, 2, "SE."}});
+    };
+    const auto straightBelowTheTeleport = [](const std::string& above) {
+        return walledCabin("straight",
+                           {{2, 3, above}, {3, 3, "T#@"}, {4, 3, "-#T"}, {5, 2, "S.E."}});
+    };
+    const std::pair<std::string, bool> cases[] = {
+        {vialBesideTheTeleport("^"), true},
+        {straightBelowTheTeleport("^"), true},
+        {vialBesideTheTeleport("#"), false},
+        {straightBelowTheTeleport("#"), false},
+    };
+    resetPlatform();
+    for (const auto& [text, held] : cases) {
+        const CabinTextResult parsed = parseCabinText(text);
+        ASSERT_EQ(parsed.cabins.size(), 1u) << text;
+        Cabin cabin;
+        cabin.cells = parsed.cabins.front().grid;
+        const SolveResult solved = solveCabin(cabin, {});
+        ASSERT_EQ(solved.outcome, SolveOutcome::Solved) << text;
+        EXPECT_EQ(tool::solutionFeatures(cabin, solved.steps).pushWhileHeld, held) << text;
     }
 }
 

@@ -284,7 +284,8 @@ SolutionFeatures solutionFeatures(const Cabin& cabin, const std::vector<Solution
                 features.shotFromTeleport ||
                 from.bytes[static_cast<std::size_t>(gridOffset(before.playerX, before.playerY))] ==
                     Teleport;
-        } else if (steps[i].key.extended() && pushed(before, after)) {
+        } else if (steps[i].key.extended() &&
+                   (pushed(before, after) || after.vialsCollected != before.vialsCollected)) {
             features.pushWhileHeld = features.pushWhileHeld || (before.playerX == after.playerX &&
                                                                 before.playerY == after.playerY);
             for (std::size_t cell = 0; cell < from.bytes.size(); ++cell) {

@@ -54,7 +54,9 @@ KeyKinds keyKinds(const Cabin& cabin, const std::vector<SolutionStep>& steps, st
 
 // What the shortest solution does that only some cabins ask for.
 struct SolutionFeatures {
-    bool pushWhileHeld = false;    // an arrow pushed a piece and the player stayed (held)
+    // An arrow pushed a piece or collected a vial and the player stayed where it was: an
+    // attractor held it.
+    bool pushWhileHeld = false;
     bool pushedExplosive = false;  // an arrow pushed an explosive
     bool aimedExplosive = false;   // an explosive that was pushed is later set off
     bool shotFromTeleport = false; // a shot fired by a player standing on a teleport
