@@ -71,7 +71,9 @@ TEST(LevelSetRules, NoEarlyDefaultCabinIsRiskierThanTheMedianOfTheLastTen) {
 // decisions, walk for at most half of its shortest solution, and need every kind of mechanic
 // tile it holds.
 const std::set<std::string> RebuiltSecondSetCabins = {
-    "Z teleportu", "Celownik", "Dwa magnesy", "Dwa lonty", "Sztafeta", "Szyb", "Tarcza z ladunku"};
+    "Z teleportu", "Celownik", "Dwa magnesy", "Z progu",
+    "Dwa lonty",   "Sztafeta", "Szyb",        "Tarcza z ladunku",
+};
 
 std::vector<TextCabin> rebuiltSecondSetCabins() {
     const CabinTextResult parsed =
@@ -145,7 +147,8 @@ TEST(LevelSetRules, NoTileOfARebuiltSecondSetCabinIsDecoration) {
 }
 
 // Between them the rebuilt cabins push an explosive and set it off where the push aimed it,
-// fire from a teleport, use both horizontal attractors, and attractors with explosives.
+// fire from a teleport, push or collect while held by an attractor, use both horizontal
+// attractors, and attractors with explosives.
 TEST(LevelSetRules, RebuiltSecondSetCabinsUseTheRarerMechanics) {
     resetPlatform();
     tool::SolutionFeatures all;
@@ -160,6 +163,7 @@ TEST(LevelSetRules, RebuiltSecondSetCabinsUseTheRarerMechanics) {
         all.pushedExplosive = all.pushedExplosive || features.pushedExplosive;
         all.aimedExplosive = all.aimedExplosive || features.aimedExplosive;
         all.shotFromTeleport = all.shotFromTeleport || features.shotFromTeleport;
+        all.pushWhileHeld = all.pushWhileHeld || features.pushWhileHeld;
         tiles.insert(cabin.grid.bytes.begin(), cabin.grid.bytes.end());
         const auto& bytes = cabin.grid.bytes;
         const bool attractor = std::any_of(bytes.begin(), bytes.end(), [](TileCode tile) {
@@ -172,6 +176,7 @@ TEST(LevelSetRules, RebuiltSecondSetCabinsUseTheRarerMechanics) {
     EXPECT_TRUE(all.pushedExplosive);
     EXPECT_TRUE(all.aimedExplosive);
     EXPECT_TRUE(all.shotFromTeleport);
+    EXPECT_TRUE(all.pushWhileHeld);
     EXPECT_EQ(tiles.count(AttractorLeft) + tiles.count(AttractorRight), 2u);
     EXPECT_TRUE(attractorsWithExplosives);
 }
