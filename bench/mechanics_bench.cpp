@@ -17,11 +17,12 @@ namespace {
 // Play waits on the session's clock, as in the game.
 SessionPlayInput sessionInput;
 
-// make bench runs in the game directory, where the picture bank is.
-void startScreen() {
+// make bench runs in the game directory, where the picture bank is. Returns the view that
+// draws with it.
+ScreenPlayView startScreen() {
     resetPlatform();
     openGraphics();
-    loadPictures();
+    return ScreenPlayView(readPictureBank());
 }
 
 void beginPass(PlayState& state) {
@@ -31,9 +32,9 @@ void beginPass(PlayState& state) {
 
 // The scan of a pass in which nothing pulls: an empty board, every line open to the edge.
 void BM_AttractorScanOpenBoard(benchmark::State& state) {
-    startScreen();
+    ScreenPlayView view = startScreen();
     PlayState play;
-    play.view = &screenPlayView();
+    play.view = &view;
     play.input = &sessionInput;
     play.playerX = 11;
     play.playerY = 7;
@@ -48,12 +49,12 @@ BENCHMARK(BM_AttractorScanOpenBoard);
 // A board full of explosives set off in its middle, burnt to the end; one iteration is the
 // whole chain (a tick per ring).
 void BM_ChainThroughAFullField(benchmark::State& state) {
-    startScreen();
+    ScreenPlayView view = startScreen();
     int ticks = 0;
     for (auto _ : state) {
         state.PauseTiming();
         PlayState play;
-        play.view = &screenPlayView();
+        play.view = &view;
         play.input = &sessionInput;
         play.playGrid.cells.bytes.fill(Explosive);
         play.playerX = 1;
@@ -73,9 +74,9 @@ BENCHMARK(BM_ChainThroughAFullField);
 // One tick with ten shots moving over an empty board, bouncing back at the edges by
 // firing again.
 void BM_TickWithTenShots(benchmark::State& state) {
-    startScreen();
+    ScreenPlayView view = startScreen();
     PlayState play;
-    play.view = &screenPlayView();
+    play.view = &view;
     play.input = &sessionInput;
     play.playerX = 11;
     play.playerY = 7;

@@ -58,12 +58,12 @@ Cabin busyCabin() {
 void BM_PlayPassesOnABusyCabin(benchmark::State& state) {
     resetPlatform();
     openGraphics();
-    loadPictures();
+    ScreenPlayView view(readPictureBank());
     const Cabin cabin = busyCabin();
     std::int64_t passes = 0;
     std::int64_t blastsSeen = 0;
     for (auto _ : state) {
-        PlayState play = setUpPlay(cabin, true, screenPlayView(), sessionInput);
+        PlayState play = setUpPlay(cabin, true, view, sessionInput);
         for (int pass = 0; pass < PassesPerPlay; ++pass) {
             std::optional<KeyPress> key;
             if (pass % PassesPerKey == 0) {
@@ -85,12 +85,12 @@ BENCHMARK(BM_PlayPassesOnABusyCabin)->Unit(benchmark::kMillisecond);
 void BM_PlayPassesOnAQuietCabin(benchmark::State& state) {
     resetPlatform();
     openGraphics();
-    loadPictures();
+    ScreenPlayView view(readPictureBank());
     Cabin cabin;
     setCell(11, 7, Start, cabin);
     std::int64_t passes = 0;
     for (auto _ : state) {
-        PlayState play = setUpPlay(cabin, true, screenPlayView(), sessionInput);
+        PlayState play = setUpPlay(cabin, true, view, sessionInput);
         for (int pass = 0; pass < PassesPerPlay; ++pass) {
             std::optional<KeyPress> key;
             if (pass % PassesPerKey == 0) {

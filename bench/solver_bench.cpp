@@ -2,7 +2,6 @@
 // level set. Runs in the game directory (make bench), which holds the pictures and the set.
 #include "kajuta_tool_common.h"
 
-#include "files/pictures.h"
 #include "model/cabin_text.h"
 #include "platform/session.h"
 #include "solver/solver.h"
@@ -40,7 +39,6 @@ Cabin openRoom() {
 
 void BM_SolverStatesPerSecond(benchmark::State& state) {
     resetPlatform();
-    loadPictures();
     const Cabin cabin = openRoom();
     std::uint64_t states = 0;
     for (auto _ : state) {
@@ -78,7 +76,6 @@ BENCHMARK(BM_SolverThreads)
 // Each cabin of the default level set, solved once, breadth-first (fewest keys) and best-first.
 void solveDefaultSetCabin(benchmark::State& state, CabinGrid grid, bool bestFirst) {
     resetPlatform();
-    loadPictures();
     Cabin cabin;
     cabin.cells = grid;
     SolveResult result;

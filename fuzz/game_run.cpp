@@ -2,11 +2,9 @@
 
 #include "editor/editor.h"
 #include "files/level_set_contents.h"
-#include "files/pictures.h"
 #include "files/saved_game.h"
 #include "fuzz_support.h"
 #include "game/menu.h"
-#include "game/screen_view.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/game_directory.h"
@@ -295,7 +293,6 @@ GameRunReport runWholeGame(const GameInput& input, bool hashScreen) {
     const Files files = filesOf(input);
     FreshGameDirectory directory(files);
     resetPlatform();
-    screenPlayView() = ScreenPlayView{};
     {
         SessionOptions options;
         options.headless = true;
@@ -320,10 +317,6 @@ GameRunReport runWholeGame(const GameInput& input, bool hashScreen) {
         endSession();
     }
     resetPlatform();
-    screenPlayView() = ScreenPlayView{};
-    // The pictures live as long as the program; a run gives them back, so that every run
-    // frees what it takes and a leak shows as one.
-    Pictures = {};
     checkGameDirectory(directory.path(), files, input, report);
     return report;
 }

@@ -1,6 +1,6 @@
 // The picture-bank loader on any file: a bank of 24 records of 20 x 20 blocks is taken record
 // for record and every picture draws and grabs back to its own pixels; anything else stops
-// the start-up with a run-time error and leaves the pictures as they were.
+// the start-up with a run-time error.
 #include "files/pictures.h"
 #include "fuzz_support.h"
 #include "platform/failure.h"
@@ -54,10 +54,10 @@ bool bankIsSound(const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-void checkPictures(const std::uint8_t* data) {
+void checkPictures(const PictureBank& pictures, const std::uint8_t* data) {
     for (int number = 1; number <= PictureCount; ++number) {
         const std::uint8_t* record = data + (number - 1) * PictureRecordSize;
-        const PictureBlock& picture = Pictures[static_cast<std::size_t>(number)];
+        const PictureBlock& picture = pictures[number];
         check(picture.size() == PictureRecordSize &&
                   std::equal(picture.begin(), picture.end(), record),
               "each picture is its record");
@@ -83,18 +83,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     putFile("Rysunki.dat", data, size);
-    const auto before = Pictures;
     const bool sound = bankIsSound(data, size);
+    PictureBank pictures;
     try {
-        loadPictures();
+        pictures = readPictureBank();
     } catch (const RuntimeError& error) {
         check(!sound, "a sound bank loads");
         check(error.code() == ErrorCode::ReadPastEnd || error.code() == ErrorCode::BadPicture,
               "a refused bank is short or holds a block that is not 20 x 20");
-        check(Pictures == before, "a refused bank leaves the pictures as they were");
         return 0;
     }
     check(sound, "only a sound bank loads");
-    checkPictures(data);
+    checkPictures(pictures, data);
     return 0;
 }

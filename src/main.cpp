@@ -162,10 +162,13 @@ bool writeScreenshotIfAsked(const std::string& path) {
 }
 
 int runWithOptions(const Options& options, const kajuta::SessionOptions& session,
-                   const std::string& startMessage) {
+                   const std::string& startMessage, kajuta::PlayAllowances allowed) {
     bool screenshotWritten = true;
     const int code = kajuta::runInSession(
-        session, [&startMessage] { return kajuta::runProgram(kajuta::runEditor, startMessage); },
+        session,
+        [&startMessage, allowed] {
+            return kajuta::runProgram(kajuta::runEditor, startMessage, allowed);
+        },
         [&] { screenshotWritten = writeScreenshotIfAsked(options.screenshotPath); });
     return code == 0 && !screenshotWritten ? kajuta::ExitOutputFailed : code;
 }
@@ -352,8 +355,6 @@ int runProgram(int argc, char** argv) {
     }
     const kajuta::Settings settings = kajuta::withOverrides(*fromFile, givenOptions(app, options));
     kajuta::setPlayKeyBindings(settings.playKeys);
-    kajuta::screenPlayView().allowUndo(settings.undo);
-    kajuta::screenPlayView().allowHints(settings.hints);
     useProgress(options);
     chooseInterfaceLanguage(settings.language);
     kajuta::SessionOptions session;
@@ -381,7 +382,7 @@ int runProgram(int argc, char** argv) {
         std::cerr << problem << "\n";
         return ExitRuntimeError;
     }
-    return runWithOptions(options, session, settingsFaults);
+    return runWithOptions(options, session, settingsFaults, {settings.undo, settings.hints});
 }
 
 } // namespace

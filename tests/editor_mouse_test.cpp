@@ -107,7 +107,7 @@ class EditorMouseTest : public RecordedWindowTest {
     std::pair<Framebuffer, std::vector<std::uint8_t>> runEditorToEnd() {
         EditorState editor;
         GameRun game;
-        enterEditor(editor, game);
+        enterEditor(editor, game, testView());
         while (!editor.leaving) {
             runEditorInput(editor);
         }
@@ -132,7 +132,7 @@ TEST_F(EditorMouseTest, MouseActionsDoWhatTheirKeysDoToTheByteAndPixel) {
 
     resetPlatform();
     openGraphics();
-    loadPictureBank(BuiltPictureBank);
+    testView().usePictures(readPictureBank(BuiltPictureBank));
     fs::remove(directory.path() / "DANE" / "mysz.gra");
     typeKeys(keys(EquivalentKeys + " m y s z F4 \"mysz\" Enter Esc"));
     const auto [keyScreen, keySet] = runEditorToEnd();
@@ -201,7 +201,7 @@ TEST_P(EditorLegendTest, EveryPixelOfACommandTypesItsFunctionKey) {
     ASSERT_TRUE(selectLanguage(GetParam()));
     EditorState editor;
     GameRun game;
-    enterEditor(editor, game);
+    enterEditor(editor, game, testView());
     const TextSettings standing = getTextSettings();
     const Framebuffer& screen = framebuffer();
     const struct {

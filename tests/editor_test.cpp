@@ -17,6 +17,7 @@ constexpr int ClearCell = 0;
 // Picture n: a 20 x 20 square of one colour with n written in binary along its top row;
 // the cursor is a white outline, so that the tile under it still shows.
 void makeDistinctPictures() {
+    PictureBank pictures;
     for (int n = 1; n <= PictureCount; ++n) {
         clearScreen();
         if (n == Picture::Cursor) {
@@ -32,8 +33,11 @@ void makeDistinctPictures() {
                 putPixel(bit, 0, (n >> bit) & 1 ? 15 : 0);
             }
         }
-        grabPicture(0, 0, 19, 19, Pictures[n]);
+        PictureBlock block;
+        grabPicture(0, 0, 19, 19, block);
+        pictures.set(n, std::move(block));
     }
+    testView().usePictures(std::move(pictures));
     clearScreen();
 }
 
@@ -47,7 +51,7 @@ PictureBlock grabCell(int x, int y) {
 int pictureAt(int x, int y) {
     const PictureBlock block = grabCell(x, y);
     for (int n = 1; n <= PictureCount; ++n) {
-        if (block == Pictures[n]) {
+        if (block == testPictures()[n]) {
             return n;
         }
     }
@@ -63,9 +67,9 @@ int pictureAt(int x, int y) {
 
 // What lies under a cursor at (x, y); NoPicture when no cursor is there.
 int pictureUnderCursor(int x, int y) {
-    putPicture(x, y, Pictures[Picture::Cursor], DrawMode::Xor);
+    putPicture(x, y, testPictures()[Picture::Cursor], DrawMode::Xor);
     const int under = pictureAt(x, y);
-    putPicture(x, y, Pictures[Picture::Cursor], DrawMode::Xor);
+    putPicture(x, y, testPictures()[Picture::Cursor], DrawMode::Xor);
     return under;
 }
 
@@ -104,7 +108,7 @@ class EditorTest : public PlatformTest {
         setColor(15);
     }
 
-    void enter() { enterEditor(editor, game); }
+    void enter() { enterEditor(editor, game, testView()); }
     void press(const std::string& script) {
         for (const KeyPress& key : keys(script)) {
             typeKeys({key});
@@ -163,7 +167,7 @@ TEST_F(EditorTest, PaletteSlotsShowTheNeighboursOfTheSelectedEntry) {
         {21, {18, 19, 20, 21, 21, 21, 21}},
     };
     for (const auto& c : cases) {
-        drawPalette(c.entry);
+        drawPalette(testPictures(), c.entry);
         for (int slot = 0; slot < 7; ++slot) {
             EXPECT_EQ(palettePicture(c.entry, slot), c.pictures[slot]) << c.entry << " " << slot;
             EXPECT_EQ(pictureAt(PaletteX, PaletteTop + PaletteStep * slot), c.pictures[slot])
@@ -277,7 +281,7 @@ TEST_F(EditorTest, ARunEndingInsideTheEditorGivesBackTheGameList) {
     };
     for (const auto& c : cases) {
         setScriptedKeys(parseKeyScript(c.script).keys, 0);
-        EXPECT_THROW(runEditor(game), RunFinished) << c.script;
+        EXPECT_THROW(runEditor(game, testView()), RunFinished) << c.script;
         EXPECT_EQ(game, gameBefore) << c.script;
     }
 }

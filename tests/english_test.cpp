@@ -107,11 +107,12 @@ TEST_F(EnglishTest, SwitchChoosesTheCatalogAndPolishNeverAsksIt) {
 // Every screen and box of the game drawn in English: the catalog holds every text they ask.
 TEST_F(EnglishTest, CatalogHoldsEveryTextTheScreensShow) {
     Game game;
+    game.view.usePictures(testPictures());
     drawMenuScreen(game);
     typeKeys(keys("F1 Enter"));
-    runMenuKey(game, [](GameRun&) {});
+    runMenuKey(game, [](GameRun&, ScreenPlayView&) {});
     typeKeys(keys("Enter"));
-    screenPlayView().keyHelpRequested();
+    testView().keyHelpRequested();
     typeKeys(keys("Enter"));
     askInStrip(MenuLoadStrip, NameLabel, NamePrompt);
     typeKeys(keys("Enter"));
@@ -133,7 +134,7 @@ TEST_F(EnglishTest, CatalogHoldsEveryTextTheScreensShow) {
     EXPECT_FALSE(keyPressed());
 
     EditorState editor;
-    enterEditor(editor, game.run);
+    enterEditor(editor, game.run, game.view);
     typeKeys(keys("F8 Enter F1"));
     runEditorKey(editor);
     runEditorKey(editor);
@@ -142,7 +143,7 @@ TEST_F(EnglishTest, CatalogHoldsEveryTextTheScreensShow) {
     game.run.levelSet = levelSetOf({cabinFromRows({"@ES"})});
     game.run.startAt(1);
     typeKeys(keys("Esc x"));
-    runGame(game.run);
+    runGame(game.run, game.view);
 
     EXPECT_EQ(untranslatedTexts(), std::vector<std::string>{});
 }

@@ -120,8 +120,7 @@ TEST_F(GamepadTest, InPlayThePadTypesTheKeysThePlayerMovedTheActionsTo) {
     openGraphics();
     click(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     pushKey(SDLK_ESCAPE);
-    EXPECT_EQ(playCabin(cabinFromRows({"@ES"}), false, screenPlayView(), input),
-              PlayResult::Solved);
+    EXPECT_EQ(playCabin(cabinFromRows({"@ES"}), false, testView(), input), PlayResult::Solved);
     setPlayKeyBindings({});
 }
 

@@ -19,8 +19,9 @@ const KeyHelp SomeKeys{"Keys", SomeLines};
 
 TEST_F(KeyHelpTest, AnyKeyClosesItAndLeavesTheScreenAndSettingsAsFound) {
     Game game;
+    game.view.usePictures(testPictures());
     drawMenuScreen(game);
-    drawCabin(cabinFromRows({"@o.X", "#--|", "S.E"}));
+    drawCabin(testPictures(), cabinFromRows({"@o.X", "#--|", "S.E"}));
     for (const char* closing : {"Enter", "F2", "Esc", "x"}) {
         setViewport(180, 440, 630, 478);
         setTextStyle(2, 0, 4);

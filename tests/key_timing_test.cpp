@@ -79,14 +79,14 @@ class ShotStepTimingTest : public PlatformTest {};
 
 TEST_F(ShotStepTimingTest, BackspaceDuringAShotStepIsReadInThatPass) {
     const std::uint64_t wipeStart = clockMicros();
-    spiralWipe();
+    spiralWipe(testPictures());
     const std::uint64_t wipe = clockMicros() - wipeStart;
     resetPlatform();
     openGraphics();
-    loadPictureBank(BuiltPictureBank);
+    testView().usePictures(readPictureBank(BuiltPictureBank));
     const std::uint64_t start = clockMicros();
     setScriptedKeys({{start, keys("d").front()}, {start + 10000, keys("Backspace").front()}});
-    EXPECT_EQ(playCabin(cabinFromRows({"@...."}), false, screenPlayView(), sessionInput()),
+    EXPECT_EQ(playCabin(cabinFromRows({"@...."}), false, testView(), sessionInput()),
               PlayResult::GaveUp);
     EXPECT_EQ(clockMicros() - start, 16 * 500 + 20000 + wipe)
         << "16 passes of 500 µs, one shot step of 20 ms, the wipe";

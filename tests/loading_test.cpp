@@ -28,6 +28,7 @@ class LoadingTest : public GameFilesTest {
     }
     // The menu as start-up leaves it, with `name` loaded.
     void startWith(const std::string& name) {
+        game.view.usePictures(testPictures());
         drawMenuScreen(game);
         ASSERT_TRUE(readLevelSet(name + ".gra", game.run.levelSet).loaded());
         clearPlayArea();
@@ -111,7 +112,7 @@ TEST_F(LoadingTest, KontynuujPlaysTheSavedBoardThenTheNextCabinsOfTheSet) {
     EXPECT_EQ(game.run.cabinNumber, 3) << "the saved board was solved; cabin 3 was left";
     EXPECT_EQ(game.run.lives, 3);
     EXPECT_EQ(game.run.nextBonusCabin, 5);
-    EXPECT_EQ(screenPlayView().lastPlayGrid().cells, cabinFromRows({"ES.", "", "o"}).cells);
+    EXPECT_EQ(game.view.lastPlayGrid().cells, cabinFromRows({"ES.", "", "o"}).cells);
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {
             ASSERT_TRUE(cellIsBlack(x, y)) << "the play area is cleared after the game";
@@ -142,7 +143,7 @@ TEST_F(LoadingTest, OnlyTheFirstTenCharactersOfTheNameCount) {
     startWith("zestaw");
     play("\"abcdefghijkl\" Enter Right z", continueSavedGame);
     EXPECT_EQ(game.menu.promptText, "abcdefghij");
-    EXPECT_EQ(screenPlayView().lastPlayGrid().cells, cabinFromRows({".ES"}).cells)
+    EXPECT_EQ(game.view.lastPlayGrid().cells, cabinFromRows({".ES"}).cells)
         << "the saved board, solved";
     EXPECT_TRUE(keyPressed()) << "the key after KONIEC is left for the menu";
 }

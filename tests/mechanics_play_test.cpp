@@ -18,8 +18,8 @@ void idleUntil(PlayState& state, int pass) {
 // block is cleared at pass 80 (k + 1), the block of the explosive diagonally next to it at
 // pass 112 (k + 2).
 TEST_F(MechanicsPlayTest, ChainGoesOffAtTheTicksAfterTheHit) {
-    PlayState state = setUpPlay(cabinFromRows({"@.X.o", "...X", "....o"}), false, screenPlayView(),
-                                sessionInput());
+    PlayState state =
+        setUpPlay(cabinFromRows({"@.X.o", "...X", "....o"}), false, testView(), sessionInput());
     press(state, "d");
     idleUntil(state, 48);
     EXPECT_EQ(state.pendingBlasts.size(), 1u);
@@ -42,7 +42,7 @@ TEST_F(MechanicsPlayTest, ChainGoesOffAtTheTicksAfterTheHit) {
 
 // The pull comes in the first pass, before any key, at 100 ms a cell.
 TEST_F(MechanicsPlayTest, PullComesInTheFirstPassBeforeAnyKey) {
-    PlayState state = setUpPlay(cabinFromRows({"@...>"}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({"@...>"}), false, testView(), sessionInput());
     const std::uint64_t before = clockMicros();
     idle(state, 1);
     EXPECT_EQ(state.playerX, 4);
@@ -54,8 +54,7 @@ TEST_F(MechanicsPlayTest, PullComesInTheFirstPassBeforeAnyKey) {
 // A step into the line of an attractor: the pull comes in the next pass, and the arrow key
 // of that pass does not move the player.
 TEST_F(MechanicsPlayTest, SteppingIntoTheLineIsPulledNextPassAndHeld) {
-    PlayState state =
-        setUpPlay(cabinFromRows({".@", "....>"}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({".@", "....>"}), false, testView(), sessionInput());
     press(state, "Down");
     EXPECT_EQ(state.playerY, 2);
     EXPECT_EQ(state.playerX, 2);
@@ -71,7 +70,7 @@ TEST_F(MechanicsPlayTest, SteppingIntoTheLineIsPulledNextPassAndHeld) {
 // keep the pictures of the jump. Space again moves on, from the last to the first.
 TEST_F(MechanicsPlayTest, TeleportPicturesThroughThePasses) {
     PlayState state =
-        setUpPlay(cabinFromRows({"@T..T", "", "....T"}), false, screenPlayView(), sessionInput());
+        setUpPlay(cabinFromRows({"@T..T", "", "....T"}), false, testView(), sessionInput());
     press(state, "Right");
     EXPECT_TRUE(cellShows(2, 1, Picture::Teleport, true));
     idle(state, 1);
@@ -97,7 +96,7 @@ TEST_F(MechanicsPlayTest, TeleportPicturesThroughThePasses) {
 
 // A blast over the player draws the figure again, so walking away leaves a blank cell.
 TEST_F(MechanicsPlayTest, BlastOverThePlayerLeavesNoFigureBehind) {
-    PlayState state = setUpPlay(cabinFromRows({"@X"}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({"@X"}), false, testView(), sessionInput());
     press(state, "d");
     idleUntil(state, 48);
     EXPECT_TRUE(cellShows(1, 1, Picture::Blank, true));

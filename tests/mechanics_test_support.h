@@ -36,7 +36,7 @@ constexpr int ScratchLeft = 0;
 constexpr int ScratchTop = 440;
 
 inline CellPixels picturePixels(int picture) {
-    putPicture(ScratchLeft, ScratchTop, Pictures[picture], DrawMode::Copy);
+    putPicture(ScratchLeft, ScratchTop, testPictures()[picture], DrawMode::Copy);
     CellPixels pixels;
     for (int row = 0; row < 20; ++row) {
         for (int column = 0; column < 20; ++column) {
@@ -61,6 +61,7 @@ inline CellPixels blackCell() {
 // Picture n: the top half in colour n mod 15 + 1, the bottom half in colour n / 15 + 1, so
 // that no two of the 24 pictures look alike and none is black.
 inline void makeTestPictures() {
+    PictureBank pictures;
     for (int picture = 1; picture <= PictureCount; ++picture) {
         const int top = picture % 15 + 1;
         const int bottom = picture / 15 + 1;
@@ -69,8 +70,11 @@ inline void makeTestPictures() {
                 putPixel(ScratchLeft + column, ScratchTop + row, row < 10 ? top : bottom);
             }
         }
-        grabPicture(ScratchLeft, ScratchTop, ScratchLeft + 19, ScratchTop + 19, Pictures[picture]);
+        PictureBlock block;
+        grabPicture(ScratchLeft, ScratchTop, ScratchLeft + 19, ScratchTop + 19, block);
+        pictures.set(picture, std::move(block));
     }
+    testView().usePictures(std::move(pictures));
     setViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1);
     clearViewport();
 }
@@ -94,7 +98,7 @@ inline CabinGrid gridFromRows(const std::vector<std::string>& rows) {
 // Without a Start no figure is drawn and the test places the player itself.
 inline PlayState startPlay(const std::vector<std::string>& rows) {
     PlayState state;
-    state.view = &screenPlayView();
+    state.view = &testView();
     state.input = &sessionInput();
     state.playGrid.cells = gridFromRows(rows);
     for (int x = 1; x <= BoardColumns; ++x) {
@@ -111,12 +115,12 @@ inline PlayState startPlay(const std::vector<std::string>& rows) {
         for (int y = 1; y <= BoardRows; ++y) {
             const TileCode tile = getCell(x, y, state.playGrid);
             if (tile >= 1 && tile <= HighestTile) {
-                putPicture(cellLeft(x), cellTop(y), Pictures[tile], DrawMode::Copy);
+                putPicture(cellLeft(x), cellTop(y), testPictures()[tile], DrawMode::Copy);
             }
         }
     }
     if (state.hasStart) {
-        putPicture(cellLeft(state.playerX), cellTop(state.playerY), Pictures[Picture::Player],
+        putPicture(cellLeft(state.playerX), cellTop(state.playerY), testPictures()[Picture::Player],
                    DrawMode::Xor);
     }
     buildTeleportTable(state);
@@ -125,11 +129,11 @@ inline PlayState startPlay(const std::vector<std::string>& rows) {
 
 // A step as the moves make it: the figure erased at the old cell and drawn at the new one.
 inline void walkTo(PlayState& state, int x, int y) {
-    putPicture(cellLeft(state.playerX), cellTop(state.playerY), Pictures[Picture::Player],
+    putPicture(cellLeft(state.playerX), cellTop(state.playerY), testPictures()[Picture::Player],
                DrawMode::Xor);
     state.playerX = static_cast<std::uint8_t>(x);
     state.playerY = static_cast<std::uint8_t>(y);
-    putPicture(cellLeft(state.playerX), cellTop(state.playerY), Pictures[Picture::Player],
+    putPicture(cellLeft(state.playerX), cellTop(state.playerY), testPictures()[Picture::Player],
                DrawMode::Xor);
 }
 
@@ -144,16 +148,8 @@ class MechanicsTest : public PlatformTest {
   protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        savedPictures_ = Pictures;
         makeTestPictures();
     }
-    void TearDown() override {
-        Pictures = savedPictures_;
-        PlatformTest::TearDown();
-    }
-
-  private:
-    std::array<PictureBlock, PictureCount + 1> savedPictures_;
 };
 
 } // namespace kajuta::test

@@ -14,7 +14,7 @@ void click(Uint8 button, int x, int y) {
     pushButton(false, button, x, y);
 }
 
-void noEditor(GameRun&) {
+void noEditor(GameRun&, ScreenPlayView&) {
     ADD_FAILURE() << "the editor ran";
 }
 
@@ -23,7 +23,7 @@ class MenuMouseTest : public RecordedWindowTest {
     void SetUp() override {
         RecordedWindowTest::SetUp();
         openGraphics();
-        loadPictureBank(BuiltPictureBank);
+        game.view.usePictures(readPictureBank(BuiltPictureBank));
         drawMenuScreen(game);
         game.run.levelSet.cabinCount = 0; // "Start" then does nothing
     }

@@ -10,6 +10,11 @@ namespace {
 
 class MenuTest : public PlatformTest {
   protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        game.view.usePictures(testPictures());
+    }
+
     Game game;
 };
 

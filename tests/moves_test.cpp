@@ -18,7 +18,7 @@ TEST_F(MovesTest, ArrowsTowardsTheBorderDoNothing) {
          "Down Right"},
     };
     for (const auto& c : cases) {
-        PlayState state = setUpPlay(cabinFromRows(c.rows), false, screenPlayView(), sessionInput());
+        PlayState state = setUpPlay(cabinFromRows(c.rows), false, testView(), sessionInput());
         const int x = state.playerX;
         const int y = state.playerY;
         press(state, c.keys);
@@ -32,7 +32,7 @@ TEST_F(MovesTest, PieceIsPushedOneCellAndThePlayerFollows) {
     for (char piece : std::string("-|7rLJAXB")) {
         clearScreen();
         PlayState state = setUpPlay(cabinFromRows({std::string("@") + piece + "."}), false,
-                                    screenPlayView(), sessionInput());
+                                    testView(), sessionInput());
         press(state, "Right");
         EXPECT_EQ(playRows(state)[0].substr(0, 3), std::string("..") + piece) << piece;
         EXPECT_EQ(state.playerX, 2) << piece;
@@ -44,8 +44,8 @@ TEST_F(MovesTest, PieceIsPushedOneCellAndThePlayerFollows) {
 
 TEST_F(MovesTest, PieceIsNotPushedOntoAnythingButAnEmptyCell) {
     for (char beyond : std::string("o-|7rLJAXBTES><^v%#")) {
-        PlayState state = setUpPlay(cabinFromRows({std::string("@X") + beyond}), false,
-                                    screenPlayView(), sessionInput());
+        PlayState state = setUpPlay(cabinFromRows({std::string("@X") + beyond}), false, testView(),
+                                    sessionInput());
         press(state, "Right");
         EXPECT_EQ(playRows(state)[0].substr(0, 3), std::string(".X") + beyond) << beyond;
         EXPECT_EQ(state.playerX, 1) << beyond;
@@ -58,14 +58,14 @@ TEST_F(MovesTest, PieceIsNotPushedOutOfTheGrid) {
     rows[1] = "....................@";
     rows[11] = ".@";
     rows[12] = ".|";
-    PlayState state = setUpPlay(cabinFromRows(rows), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows(rows), false, testView(), sessionInput());
     press(state, "Up Right");
     EXPECT_EQ(state.playerX, 21);
     EXPECT_EQ(state.playerY, 1);
     EXPECT_EQ(playRows(state)[0].substr(20), ".X");
     rows[0] = "";
     rows[1] = "";
-    PlayState lower = setUpPlay(cabinFromRows(rows), false, screenPlayView(), sessionInput());
+    PlayState lower = setUpPlay(cabinFromRows(rows), false, testView(), sessionInput());
     press(lower, "Down Down");
     EXPECT_EQ(lower.playerX, 2);
     EXPECT_EQ(lower.playerY, 13);
@@ -76,7 +76,7 @@ TEST_F(MovesTest, PieceIsNotPushedOutOfTheGrid) {
 TEST_F(MovesTest, StepsIntoWallsAndAttractorsAreRefused) {
     for (char tile : std::string("#><^v%")) {
         PlayState state = setUpPlay(cabinFromRows({std::string(".") + tile + ".", "", ".@"}), false,
-                                    screenPlayView(), sessionInput());
+                                    testView(), sessionInput());
         press(state, "Up Up");
         EXPECT_EQ(state.playerY, 2) << tile;
         EXPECT_EQ(playRows(state)[0][1], tile);
@@ -90,21 +90,20 @@ TEST_F(MovesTest, PlayerWalksOntoTeleportExitAndSourceAndTheyStay) {
     } cases[] = {{'T', Teleport}, {'E', Exit}, {'S', Source}};
     for (const auto& c : cases) {
         clearScreen();
-        PlayState state = setUpPlay(cabinFromRows({std::string("@") + c.tile}), false,
-                                    screenPlayView(), sessionInput());
+        PlayState state = setUpPlay(cabinFromRows({std::string("@") + c.tile}), false, testView(),
+                                    sessionInput());
         press(state, "Right");
         EXPECT_EQ(state.playerX, 2) << c.tile;
         EXPECT_EQ(getCell(2, 1, state.playGrid), c.code) << c.tile;
     }
     // Drawn over its picture with exclusive-or (the Exit is redrawn by the exit test).
-    PlayState state = setUpPlay(cabinFromRows({"@S"}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({"@S"}), false, testView(), sessionInput());
     press(state, "Right");
     EXPECT_TRUE(cellShows(2, 1, Source, true));
 }
 
 TEST_F(MovesTest, TwoPiecesInARowAreNotPushed) {
-    PlayState state =
-        setUpPlay(cabinFromRows({"", "@-A."}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({"", "@-A."}), false, testView(), sessionInput());
     press(state, "Right");
     EXPECT_EQ(playRows(state)[1].substr(0, 4), ".-A.");
     EXPECT_EQ(state.playerX, 1);
@@ -119,11 +118,11 @@ TEST_F(MovesTest, StartBehindAPieceCountsAsFree) {
 }
 
 TEST_F(MovesTest, VialIsCollectedCountedAndShownInThePanel) {
-    screenPlayView().setPlace({"", StartLives, 1});
+    testView().setPlace({"", StartLives, 1});
     for (bool updateStatus : {true, false}) {
         clearScreen();
         PlayState state =
-            setUpPlay(cabinFromRows({"@oo"}), updateStatus, screenPlayView(), sessionInput());
+            setUpPlay(cabinFromRows({"@oo"}), updateStatus, testView(), sessionInput());
         const Framebuffer before = framebuffer();
         press(state, "Right");
         EXPECT_EQ(shownStatus().vialsCollected, 1);
@@ -157,8 +156,8 @@ TEST_F(MovesTest, VialCountWrapsAfter255) {
 }
 
 TEST_F(MovesTest, HeldPlayerPushesAndCollectsWithoutMoving) {
-    PlayState state = setUpPlay(cabinFromRows({".o.", ".@>", ".-.", "..."}), false,
-                                screenPlayView(), sessionInput());
+    PlayState state =
+        setUpPlay(cabinFromRows({".o.", ".@>", ".-.", "..."}), false, testView(), sessionInput());
     press(state, "Up Down Left");
     EXPECT_EQ(state.playerX, 2);
     EXPECT_EQ(state.playerY, 2);

@@ -95,7 +95,7 @@ TEST_F(PicturesTest, BuiltBankHoldsEachSourcePictureAsAGrabbedBlock) {
     for (int number = 1; number <= PictureCount; ++number) {
         const auto begin = bank.begin() + (number - 1) * PictureRecordSize;
         const PictureBlock record(begin, begin + PictureRecordSize);
-        EXPECT_EQ(record, Pictures[static_cast<std::size_t>(number)]) << "picture " << number;
+        EXPECT_EQ(record, testPictures()[number]) << "picture " << number;
         clearScreen();
         putPicture(100, 50, record, DrawMode::Copy);
         const PicturePixels& expected = pictures[static_cast<std::size_t>(number - 1)].pixels;
@@ -220,7 +220,7 @@ TEST_F(PicturesTest, ContactSheetShowsEveryPictureAtFourTimesAndDocsCopyIsCurren
 TEST_F(PicturesTest, AllEmptyCabinDrawsNothing) {
     fillScreenWithPattern();
     const Framebuffer before = framebuffer();
-    drawCabin(Cabin{});
+    drawCabin(testPictures(), Cabin{});
     EXPECT_EQ(framebuffer(), before);
 }
 
@@ -234,7 +234,7 @@ TEST_F(PicturesTest, ValuesAboveTwentyDrawNothing) {
         setCell(x, 1 + x % 14, value, cabin);
         x += 3;
     }
-    drawCabin(cabin);
+    drawCabin(testPictures(), cabin);
     EXPECT_EQ(framebuffer(), before);
 }
 
@@ -246,7 +246,7 @@ TEST_F(PicturesTest, EveryTileIsCopiedToItsCellAndDrawingTwiceEqualsOnce) {
             setCell(x, y, static_cast<TileCode>((x + y * BoardColumns) % 22), cabin);
         }
     }
-    drawCabin(cabin);
+    drawCabin(testPictures(), cabin);
     const Framebuffer once = framebuffer();
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {
@@ -257,26 +257,26 @@ TEST_F(PicturesTest, EveryTileIsCopiedToItsCellAndDrawingTwiceEqualsOnce) {
         }
     }
     EXPECT_EQ(getPixel(179, 19), (179 * 7 + 19 * 3) % 16) << "the board starts at (180, 20)";
-    drawCabin(cabin);
+    drawCabin(testPictures(), cabin);
     EXPECT_EQ(framebuffer(), once);
 }
 
 TEST_F(PicturesTest, CellPicturesStandAtTheirPlacesAndExclusiveOrTwiceLeavesNoTrace) {
-    drawCellPicture(1, 1, Picture::Wall, DrawMode::Copy);
-    drawCellPicture(22, 14, Picture::Wall, DrawMode::Copy);
+    drawCellPicture(testPictures(), 1, 1, Picture::Wall, DrawMode::Copy);
+    drawCellPicture(testPictures(), 22, 14, Picture::Wall, DrawMode::Copy);
     PictureBlock corner;
     grabPicture(180, 20, 199, 39, corner);
-    EXPECT_EQ(corner, Pictures[Picture::Wall]);
+    EXPECT_EQ(corner, testPictures()[Picture::Wall]);
     grabPicture(600, 280, 619, 299, corner);
-    EXPECT_EQ(corner, Pictures[Picture::Wall]);
+    EXPECT_EQ(corner, testPictures()[Picture::Wall]);
     const Framebuffer before = framebuffer();
-    drawCellPicture(22, 14, Picture::Player, DrawMode::Xor);
+    drawCellPicture(testPictures(), 22, 14, Picture::Player, DrawMode::Xor);
     EXPECT_NE(framebuffer(), before);
-    drawCellPicture(22, 14, Picture::Player, DrawMode::Xor);
+    drawCellPicture(testPictures(), 22, 14, Picture::Player, DrawMode::Xor);
     EXPECT_EQ(framebuffer(), before);
     for (int picture : {0, 25, -1}) {
         try {
-            drawCellPicture(3, 3, picture, DrawMode::Copy);
+            drawCellPicture(testPictures(), 3, 3, picture, DrawMode::Copy);
             ADD_FAILURE() << "picture " << picture << " was drawn";
         } catch (const RuntimeError& error) {
             EXPECT_EQ(error.code(), ErrorCode::RangeCheck);
@@ -290,12 +290,10 @@ TEST_F(PicturesTest, BadPictureBanksStopWithTheErrorNamingTheFile) {
     std::vector<std::uint8_t> longer = good;
     longer.resize(good.size() + 300, 0xee);
     writeText(dir.path() / "longer.dat", std::string(longer.begin(), longer.end()));
-    Pictures = {};
-    loadPictureBank((dir.path() / "longer.dat").string());
+    const PictureBank read = readPictureBank((dir.path() / "longer.dat").string());
     for (int number = 1; number <= PictureCount; ++number) {
         const auto begin = good.begin() + (number - 1) * PictureRecordSize;
-        EXPECT_EQ(Pictures[static_cast<std::size_t>(number)],
-                  PictureBlock(begin, begin + PictureRecordSize));
+        EXPECT_EQ(read[number], PictureBlock(begin, begin + PictureRecordSize));
     }
 
     std::vector<std::uint8_t> badSize = good;
@@ -320,7 +318,7 @@ TEST_F(PicturesTest, BadPictureBanksStopWithTheErrorNamingTheFile) {
             writeText(file, c.bytes);
         }
         try {
-            loadPictureBank(file.string());
+            static_cast<void>(readPictureBank(file.string()));
             ADD_FAILURE() << c.name << " was loaded";
         } catch (const RuntimeError& error) {
             EXPECT_EQ(error.code(), c.code) << c.name;

@@ -44,7 +44,7 @@ TEST_F(PipeTest, TurnTableEntries) {
             setCell(pieceX, pieceY, *tileFromCharacter(entry.piece), cabin);
             setCell(pieceX - entry.moving.dx, pieceY - entry.moving.dy, Source, cabin);
             setCell(pieceX + side.dx, pieceY + side.dy, Exit, cabin);
-            PlayState state = setUpPlay(cabin, false, screenPlayView(), sessionInput());
+            PlayState state = setUpPlay(cabin, false, testView(), sessionInput());
             tracePipe(state);
             EXPECT_EQ(state.connected, sameStep(side, entry.leaves))
                 << entry.piece << " moving " << entry.moving.dx << "," << entry.moving.dy
@@ -73,7 +73,7 @@ TEST_F(PipeTest, TraceFollowsALongPipeAndEndsAtAnythingElse) {
         {{"S", "", "@"}, false},  // the trace runs off the board
     };
     for (const auto& c : cases) {
-        PlayState state = setUpPlay(cabinFromRows(c.rows), false, screenPlayView(), sessionInput());
+        PlayState state = setUpPlay(cabinFromRows(c.rows), false, testView(), sessionInput());
         tracePipe(state);
         std::string shown;
         for (const std::string& row : c.rows) {
@@ -86,7 +86,7 @@ TEST_F(PipeTest, TraceFollowsALongPipeAndEndsAtAnythingElse) {
 TEST_F(PipeTest, AnyExitConnectsButOnlyTheLastFoundIsDrawnAndCounts) {
     // Exits at (1,3) and (5,1); the pipe reaches the first, the set-up keeps the second.
     PlayState state =
-        setUpPlay(cabinFromRows({"@...E", "", "ES"}), false, screenPlayView(), sessionInput());
+        setUpPlay(cabinFromRows({"@...E", "", "ES"}), false, testView(), sessionInput());
     EXPECT_EQ(state.exitX, 5);
     press(state, "x");
     EXPECT_TRUE(state.connected);
@@ -101,7 +101,7 @@ TEST_F(PipeTest, AnyExitConnectsButOnlyTheLastFoundIsDrawnAndCounts) {
 TEST_F(PipeTest, ExitOpensAtTheKeyThatCompletesBothConditions) {
     // The pipe is complete; the vial is missing until the second key.
     PlayState state =
-        setUpPlay(cabinFromRows({"S-E", "", "@o"}), false, screenPlayView(), sessionInput());
+        setUpPlay(cabinFromRows({"S-E", "", "@o"}), false, testView(), sessionInput());
     press(state, "x");
     EXPECT_TRUE(state.connected);
     EXPECT_FALSE(state.allVials);
@@ -110,8 +110,7 @@ TEST_F(PipeTest, ExitOpensAtTheKeyThatCompletesBothConditions) {
     EXPECT_TRUE(state.allVials);
     EXPECT_TRUE(cellShows(3, 1, Picture::ExitOpen));
     // Pushing a piece out of the pipe closes it again at that key.
-    PlayState broken =
-        setUpPlay(cabinFromRows({".@", "S-E"}), false, screenPlayView(), sessionInput());
+    PlayState broken = setUpPlay(cabinFromRows({".@", "S-E"}), false, testView(), sessionInput());
     press(broken, "x");
     EXPECT_TRUE(cellShows(3, 2, Picture::ExitOpen));
     press(broken, "Down");
@@ -122,8 +121,8 @@ TEST_F(PipeTest, ExitOpensAtTheKeyThatCompletesBothConditions) {
 
 // A blast clears the piece of a connected pipe; the exit stays open until the next key.
 TEST_F(PipeTest, BlastBreakingThePipeLeavesTheExitOpenUntilTheNextKey) {
-    PlayState state = setUpPlay(cabinFromRows({"", "", "...S-E", "....X..@"}), false,
-                                screenPlayView(), sessionInput());
+    PlayState state =
+        setUpPlay(cabinFromRows({"", "", "...S-E", "....X..@"}), false, testView(), sessionInput());
     press(state, "a");
     EXPECT_TRUE(state.connected);
     EXPECT_TRUE(cellShows(6, 3, Picture::ExitOpen));

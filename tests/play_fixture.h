@@ -36,7 +36,7 @@ inline Cabin cabinFromRows(const std::vector<std::string>& rows) {
 // The status panel's values as the screen view keeps them: the vials of the cabin played
 // last.
 inline StatusValues shownStatus() {
-    return screenPlayView().statusAt(0, 0);
+    return testView().statusAt(0, 0);
 }
 
 // A level set of these cabins, in this order.
@@ -67,7 +67,7 @@ inline std::vector<std::string> playRows(const PlayState& state) {
 // A play state on the grid, before any set-up, that shows on the screen.
 inline PlayState playStateOn(const Cabin& grid) {
     PlayState state;
-    state.view = &screenPlayView();
+    state.view = &testView();
     state.input = &sessionInput();
     state.playGrid = grid;
     return state;

@@ -14,7 +14,7 @@ TEST_F(PlayLoopTest, PlayerStartsOnTheLastStartCellAndEveryStartCellIsEmptied) {
         ".......@",
         "..@.....",
     });
-    PlayState state = setUpPlay(cabin, false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabin, false, testView(), sessionInput());
     EXPECT_EQ(state.playerX, 8);
     EXPECT_EQ(state.playerY, 3);
     for (const std::string& row : playRows(state)) {
@@ -28,7 +28,7 @@ TEST_F(PlayLoopTest, PlayerStartsOnTheLastStartCellAndEveryStartCellIsEmptied) {
 }
 
 TEST_F(PlayLoopTest, SetUpCountsTheVialsAndFindsTheLastSourceAndExit) {
-    PlayState earlier = setUpPlay(cabinFromRows({"@o"}), false, screenPlayView(), sessionInput());
+    PlayState earlier = setUpPlay(cabinFromRows({"@o"}), false, testView(), sessionInput());
     press(earlier, "Right");
     ASSERT_EQ(shownStatus().vialsCollected, 1);
     const Cabin cabin = cabinFromRows({
@@ -36,7 +36,7 @@ TEST_F(PlayLoopTest, SetUpCountsTheVialsAndFindsTheLastSourceAndExit) {
         "..o..S..",
         "o..E....",
     });
-    PlayState state = setUpPlay(cabin, false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabin, false, testView(), sessionInput());
     EXPECT_EQ(shownStatus().vialsInCabin, 3);
     EXPECT_EQ(shownStatus().vialsCollected, 0);
     EXPECT_EQ(state.sourceX, 6);
@@ -51,8 +51,7 @@ TEST_F(PlayLoopTest, SetUpCountsTheVialsAndFindsTheLastSourceAndExit) {
 TEST_F(PlayLoopTest, ExitStaysClosedUntilTheFirstKeyAndAnyKeyOpensIt) {
     for (const char* key : {"x", "A", "D", "W", "S", "F1", "F8", "Home", "Space"}) {
         clearScreen();
-        PlayState state =
-            setUpPlay(cabinFromRows({"@....SE"}), false, screenPlayView(), sessionInput());
+        PlayState state = setUpPlay(cabinFromRows({"@....SE"}), false, testView(), sessionInput());
         idle(state, 40);
         EXPECT_TRUE(cellShows(7, 1, Picture::ExitClosed)) << key;
         if (std::string(key) == "F1") {
@@ -69,7 +68,7 @@ TEST_F(PlayLoopTest, ExitStaysClosedUntilTheFirstKeyAndAnyKeyOpensIt) {
 
 // A pass lasts 500 µs of virtual time, with a key or without: five passes are 2.5 ms.
 TEST_F(PlayLoopTest, EveryPassLastsHalfAMillisecond) {
-    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({"@"}), false, testView(), sessionInput());
     const std::uint64_t before = clockMicros();
     idle(state, 3);
     press(state, "Right x");
@@ -94,8 +93,7 @@ TEST_F(PlayLoopTest, ResultsOfEscBackspaceAndSolving) {
         resetPlatform();
         openGraphics();
         typeKeys(keys(c.keys));
-        EXPECT_EQ(playCabin(cabinFromRows({c.rows}), true, screenPlayView(), sessionInput()),
-                  c.result)
+        EXPECT_EQ(playCabin(cabinFromRows({c.rows}), true, testView(), sessionInput()), c.result)
             << c.rows << " " << c.keys;
         EXPECT_FALSE(keyPressed()) << c.keys << ": play ends at the key that ends it";
     }
@@ -103,9 +101,8 @@ TEST_F(PlayLoopTest, ResultsOfEscBackspaceAndSolving) {
 
 TEST_F(PlayLoopTest, BackspaceWipesTheBoard) {
     typeKeys(keys("Backspace"));
-    EXPECT_EQ(
-        playCabin(cabinFromRows({"@#o#", "XXXX", "TTT"}), false, screenPlayView(), sessionInput()),
-        PlayResult::GaveUp);
+    EXPECT_EQ(playCabin(cabinFromRows({"@#o#", "XXXX", "TTT"}), false, testView(), sessionInput()),
+              PlayResult::GaveUp);
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {
             ASSERT_TRUE(cellShows(x, y, Picture::Blank)) << x << "," << y;
@@ -115,8 +112,7 @@ TEST_F(PlayLoopTest, BackspaceWipesTheBoard) {
 
 TEST_F(PlayLoopTest, StandingOnAClosedExitGoesOnUntilTheConditionsHold) {
     // Held on the exit by the attractor, the player collects the last vial below it.
-    PlayState state =
-        setUpPlay(cabinFromRows({"<ES", ".o@"}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({"<ES", ".o@"}), false, testView(), sessionInput());
     press(state, "Up Left");
     EXPECT_EQ(state.playerX, 2);
     EXPECT_TRUE(state.onExit);
@@ -132,7 +128,7 @@ TEST_F(PlayLoopTest, StandingOnAClosedExitGoesOnUntilTheConditionsHold) {
     EXPECT_TRUE(state.done);
     EXPECT_EQ(playResult(state), PlayResult::Solved);
 
-    PlayState waiting = setUpPlay(cabinFromRows({"@E.S"}), false, screenPlayView(), sessionInput());
+    PlayState waiting = setUpPlay(cabinFromRows({"@E.S"}), false, testView(), sessionInput());
     press(waiting, "Right x x");
     EXPECT_TRUE(waiting.onExit);
     EXPECT_FALSE(waiting.connected);
@@ -141,8 +137,7 @@ TEST_F(PlayLoopTest, StandingOnAClosedExitGoesOnUntilTheConditionsHold) {
 
 TEST_F(PlayLoopTest, SolvedAtTheEndOfTheFirstPassWithAKeyAfterWhichAllHold) {
     // Vial collected while standing next to the exit, the pipe already complete.
-    PlayState state =
-        setUpPlay(cabinFromRows({"SE", "o@"}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({"SE", "o@"}), false, testView(), sessionInput());
     press(state, "Left");
     EXPECT_FALSE(state.done);
     EXPECT_TRUE(cellShows(2, 1, Picture::ExitOpen));
@@ -154,7 +149,7 @@ TEST_F(PlayLoopTest, SolvedAtTheEndOfTheFirstPassWithAKeyAfterWhichAllHold) {
 // The tick of shots and blasts comes in passes 16, 48, 80, ...: a shot fired in pass 1 shows
 // its dot one cell on at pass 16 and moves again at pass 48.
 TEST_F(PlayLoopTest, ShotTickComesAtPassSixteenAndThenEveryThirtyTwoPasses) {
-    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({"@"}), false, testView(), sessionInput());
     auto dotAt = [](int x) { return getPixel(20 * x + 170, 20 * 1 + 10) == 15; };
     press(state, "d");
     idle(state, 14);
@@ -172,7 +167,7 @@ TEST_F(PlayLoopTest, ShotTickComesAtPassSixteenAndThenEveryThirtyTwoPasses) {
 }
 
 TEST_F(PlayLoopTest, TickKeepsItsRhythmWhenThePassCounterWraps) {
-    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({"@"}), false, testView(), sessionInput());
     state.passCounter = 65535 - 10; // bit 16 set, the tick of this stretch already passed
     state.tickArmed = false;
     press(state, "d");
@@ -193,15 +188,14 @@ TEST_F(PlayLoopTest, KeysActByTheKeyTable) {
     } shots[] = {{"d", 1, 0}, {"a", -1, 0}, {"w", 0, -1}, {"s", 0, 1}};
     for (const auto& shot : shots) {
         PlayState state =
-            setUpPlay(cabinFromRows({"", "", ".@"}), false, screenPlayView(), sessionInput());
+            setUpPlay(cabinFromRows({"", "", ".@"}), false, testView(), sessionInput());
         press(state, shot.keys);
         EXPECT_TRUE(state.shotSlots[0].active) << shot.keys;
         EXPECT_EQ(state.shotSlots[0].dx, shot.shotDx) << shot.keys;
         EXPECT_EQ(state.shotSlots[0].dy, shot.shotDy) << shot.keys;
         EXPECT_FALSE(state.shotSlots[1].active);
     }
-    PlayState state =
-        setUpPlay(cabinFromRows({"", "", ".@"}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({"", "", ".@"}), false, testView(), sessionInput());
     typeKeys(keys("Enter")); // closes the key help that F1 opens
     press(state, "A D W S F1 F2 F3 F4 F5 F6 F7 F8 F10 Tab Enter code:200");
     for (const ShotSlot& slot : state.shotSlots) {
@@ -215,11 +209,11 @@ TEST_F(PlayLoopTest, KeysActByTheKeyTable) {
 
 TEST_F(PlayLoopTest, CabinWithoutStartCannotBeEntered) {
     typeKeys(keys("Right"));
-    EXPECT_EQ(playCabin(cabinFromRows({"..SE", "o"}), true, screenPlayView(), sessionInput()),
+    EXPECT_EQ(playCabin(cabinFromRows({"..SE", "o"}), true, testView(), sessionInput()),
               PlayResult::LeftUnsolved);
     EXPECT_TRUE(keyPressed()) << "no key is read";
     EXPECT_TRUE(cellShows(3, 1, Source)) << "the cabin is drawn";
-    PlayState state = setUpPlay(cabinFromRows({"..SE"}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({"..SE"}), false, testView(), sessionInput());
     EXPECT_TRUE(state.done);
     const std::uint64_t before = clockMicros();
     press(state, "Right");
@@ -228,15 +222,14 @@ TEST_F(PlayLoopTest, CabinWithoutStartCannotBeEntered) {
 
 TEST_F(PlayLoopTest, CabinWithoutSourceOrExitIsNeverSolved) {
     // No Source: never connected, the exit never opens.
-    PlayState noSource =
-        setUpPlay(cabinFromRows({"@.E-"}), false, screenPlayView(), sessionInput());
+    PlayState noSource = setUpPlay(cabinFromRows({"@.E-"}), false, testView(), sessionInput());
     press(noSource, "x Right Right");
     EXPECT_FALSE(noSource.connected);
     EXPECT_FALSE(noSource.done);
     EXPECT_TRUE(noSource.onExit);
     // No Exit: vials all collected, but nothing drawn for an exit and never solved.
     clearScreen();
-    PlayState noExit = setUpPlay(cabinFromRows({"@oS"}), false, screenPlayView(), sessionInput());
+    PlayState noExit = setUpPlay(cabinFromRows({"@oS"}), false, testView(), sessionInput());
     press(noExit, "x Right");
     EXPECT_TRUE(noExit.allVials);
     EXPECT_FALSE(noExit.onExit);

@@ -78,17 +78,14 @@ TEST(PlayViewTest, GivingUpSavingAndHelpGoToTheView) {
     EXPECT_TRUE(state.done);
 }
 
-// With no screen open and no picture bank, any drawing would stop with a run-time error.
+// The solver is given no pictures and finds no screen open.
 TEST(PlayViewTest, SolverNeedsNeitherTheScreenNorThePicturesAndLeavesTheClockAndTheView) {
     resetPlatform();
-    const auto savedPictures = Pictures;
-    Pictures = {};
     const std::uint8_t collectedBefore = shownStatus().vialsCollected;
     const std::uint16_t inCabinBefore = shownStatus().vialsInCabin;
     ASSERT_FALSE(graphicsOpen());
     const std::uint64_t clockBefore = clockMicros();
     const SolveResult result = solveCabin(cabinFromRows({"@o.", "S-E"}), SolveLimits{});
-    Pictures = savedPictures;
     ASSERT_EQ(result.outcome, SolveOutcome::Solved);
     std::string words;
     for (const SolutionStep& step : result.steps) {
@@ -111,7 +108,7 @@ class ScreenViewTest : public PlatformTest {};
 
 // The screen view leaves out a copy only when the cell already shows that picture.
 TEST_F(ScreenViewTest, CopiesOverOtherPixelsAndChangedPicturesAreDrawn) {
-    ScreenPlayView& view = screenPlayView();
+    ScreenPlayView& view = testView();
     view.cellPicture(5, 5, Picture::ExitClosed, DrawMode::Copy);
     view.cellPicture(5, 5, Picture::ExitClosed, DrawMode::Copy);
     EXPECT_TRUE(cellShows(5, 5, Picture::ExitClosed));
@@ -121,11 +118,13 @@ TEST_F(ScreenViewTest, CopiesOverOtherPixelsAndChangedPicturesAreDrawn) {
     putPixel(160 + 20 * 5 + 7, 20 * 5 + 3, 9);
     view.cellPicture(5, 5, Picture::ExitClosed, DrawMode::Copy);
     EXPECT_TRUE(cellShows(5, 5, Picture::ExitClosed)) << "one pixel differs";
-    const PictureBlock saved = Pictures[Picture::ExitClosed];
-    Pictures[Picture::ExitClosed] = Pictures[Picture::Wall];
+    const PictureBank built = testPictures();
+    PictureBank changed = built;
+    changed.set(Picture::ExitClosed, built[Picture::Wall]);
+    view.usePictures(changed);
     view.cellPicture(5, 5, Picture::ExitClosed, DrawMode::Copy);
     EXPECT_TRUE(cellShows(5, 5, Picture::Wall)) << "the bank changed";
-    Pictures[Picture::ExitClosed] = saved;
+    view.usePictures(built);
     view.cellPicture(5, 5, Picture::ExitClosed, DrawMode::Copy);
     EXPECT_TRUE(cellShows(5, 5, Picture::ExitClosed));
 }

@@ -26,7 +26,7 @@ class RunGameTest : public PlatformTest {
     void play(const std::string& script) {
         scriptKeys(script, 10000);
         clearPlayArea();
-        EXPECT_NO_THROW(runGame(run)) << script;
+        EXPECT_NO_THROW(runGame(run, testView())) << script;
     }
     static int wipes() { return static_cast<int>(clockMicros() / WipeMicros); }
     static bool koniecShown() { return boardShowsKoniec(currentScreenImage()); }
@@ -88,7 +88,7 @@ TEST_F(RunGameTest, KeyEndingTheWaitAfterKoniecStaysUnread) {
     setScriptedKeys({{0, {KeyCode::Extended, ScanCode::Right}}, {900000, {KeyCode::Enter, 0}}},
                     10000);
     clearPlayArea();
-    runGame(run);
+    runGame(run, testView());
     EXPECT_GE(clockMicros(), 900000u);
     EXPECT_LT(clockMicros(), 900000u + PollStepMicros + 1);
     ASSERT_TRUE(keyPressed());
@@ -108,9 +108,9 @@ TEST_F(RunGameTest, GivenUpCabinStartsAgainFromItsStoredState) {
     run.lives = 3;
     play("Right Backspace Esc");
     EXPECT_EQ(run.lives, 2);
-    EXPECT_EQ(screenPlayView().statusAt(0, 0).vialsInCabin, 1)
+    EXPECT_EQ(testView().statusAt(0, 0).vialsInCabin, 1)
         << "the vial is back on the replayed board";
-    EXPECT_EQ(getCell(2, 1, screenPlayView().lastPlayGrid()), Vial);
+    EXPECT_EQ(getCell(2, 1, testView().lastPlayGrid()), Vial);
     EXPECT_EQ(run.levelSet.cabins.front().cells, stored);
 }
 

@@ -10,7 +10,7 @@ class SavingTest : public GameFilesTest {
   protected:
     void SetUp() override {
         GameFilesTest::SetUp();
-        screenPlayView().setPlace({"zestaw", 4, 3});
+        testView().setPlace({"zestaw", 4, 3});
     }
     // The grid stored in a saved game.
     static std::vector<std::string> savedRows(const std::string& file) {
@@ -35,8 +35,7 @@ class SavingTest : public GameFilesTest {
 };
 
 TEST_F(SavingTest, F9WithANewNameWritesTheGameAndPlayGoesOn) {
-    PlayState state =
-        setUpPlay(cabinFromRows({"@.o", "SE"}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({"@.o", "SE"}), false, testView(), sessionInput());
     press(state, "Right");
     const std::vector<std::string> before = playRows(state);
     typeKeys(keys("\"gra1\" Enter"));
@@ -60,7 +59,7 @@ TEST_F(SavingTest, F9WithANewNameWritesTheGameAndPlayGoesOn) {
 
 TEST_F(SavingTest, ExistingNameIsReplacedOnlyWhenTheAnswerIsT) {
     writeText("DANE/stary.sav", "old contents");
-    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({"@"}), false, testView(), sessionInput());
     for (const char* answer : {"N", "n"}) {
         typeKeys(keys(std::string("\"stary\" Enter ") + answer));
         press(state, "F9");
@@ -78,7 +77,7 @@ TEST_F(SavingTest, ExistingNameIsReplacedOnlyWhenTheAnswerIsT) {
 // Every move, push, vial and blast so far is in the saved grid.
 TEST_F(SavingTest, SavedGridHoldsEverythingDoneSoFar) {
     PlayState state = setUpPlay(cabinFromRows({"@-..o", "..o", "", "X", "", "", "S..E"}), false,
-                                screenPlayView(), sessionInput());
+                                testView(), sessionInput());
     press(state, "Right Right Down Down Right Left Left Left s");
     idle(state, 200);
     const std::vector<std::string> before = playRows(state);
@@ -96,7 +95,7 @@ TEST_F(SavingTest, SavedGridHoldsEverythingDoneSoFar) {
 TEST_F(SavingTest, TileUnderThePlayerComesBackAfterTheSave) {
     for (char tile : std::string("TES.")) {
         PlayState state = setUpPlay(cabinFromRows({std::string("@") + tile + "T"}), false,
-                                    screenPlayView(), sessionInput());
+                                    testView(), sessionInput());
         press(state, "Right");
         const std::string name = std::string("na") + (tile == '.' ? 'p' : tile);
         typeKeys(keys("\"" + name + "\" Enter"));
@@ -107,7 +106,7 @@ TEST_F(SavingTest, TileUnderThePlayerComesBackAfterTheSave) {
 }
 
 TEST_F(SavingTest, NameThatCannotBeUsedIsReportedAndNothingIsWritten) {
-    PlayState state = setUpPlay(cabinFromRows({"@"}), false, screenPlayView(), sessionInput());
+    PlayState state = setUpPlay(cabinFromRows({"@"}), false, testView(), sessionInput());
     typeKeys(keys("\"a/b\" Enter z"));
     press(state, "F9");
     EXPECT_FALSE(keyPressed()) << "the message box took its key";

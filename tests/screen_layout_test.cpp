@@ -75,7 +75,7 @@ class ScreenLayoutTest : public PlatformTest {
 };
 
 TEST_F(ScreenLayoutTest, WallFrameLaysSeventySixWallsOnTheRingAroundTheBoard) {
-    drawWallFrame(8, 0, 31, 15);
+    drawWallFrame(testPictures(), 8, 0, 31, 15);
     int walls = 0;
     for (int column = 0; column <= 23; ++column) {
         for (int row = 0; row <= 15; ++row) {
@@ -100,11 +100,11 @@ TEST_F(ScreenLayoutTest, WallFrameLaysSeventySixWallsOnTheRingAroundTheBoard) {
 }
 
 TEST_F(ScreenLayoutTest, ScreenFrameIsTheOutlineAndTheWallFrame) {
-    drawScreenFrame();
+    drawScreenFrame(testPictures());
     const Framebuffer screen = framebuffer();
     clearScreen();
     drawRectangle(0, 0, 639, 479);
-    drawWallFrame(8, 0, 31, 15);
+    drawWallFrame(testPictures(), 8, 0, 31, 15);
     EXPECT_EQ(framebuffer(), screen);
     EXPECT_NE(getPixel(639, 0), 15) << "the wall frame lies over the outline's top right";
     EXPECT_EQ(getPixel(0, 240), 15);
@@ -261,16 +261,16 @@ class SpiralWipeTest : public ScreenLayoutTest {
     void drawWallsOnTheBoard() {
         Cabin walls;
         walls.cells.bytes.fill(Wall);
-        drawCabin(walls);
+        drawCabin(testPictures(), walls);
     }
 };
 
 TEST_F(SpiralWipeTest, WipeBlanksEveryCellInFiveMillisecondsEach) {
-    drawScreenFrame();
+    drawScreenFrame(testPictures());
     drawWallsOnTheBoard();
     const Framebuffer before = framebuffer();
     const std::uint64_t start = clockMicros();
-    spiralWipe();
+    spiralWipe(testPictures());
     EXPECT_EQ(clockMicros() - start, 308u * 5000u);
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {
@@ -297,7 +297,7 @@ TEST_F(SpiralWipeTest, CellsAreLaidOneByOneInSpiralOrder) {
         drawWallsOnTheBoard();
         setScriptedKeys({}, stopMs);
         const std::uint64_t start = clockMicros();
-        EXPECT_THROW(spiralWipe(), RunFinished);
+        EXPECT_THROW(spiralWipe(testPictures()), RunFinished);
         const std::size_t laid = static_cast<std::size_t>((clockMicros() - start) / 5000);
         EXPECT_EQ(laid, (stopMs * 1000 - start + 4999) / 5000) << stopMs;
         for (std::size_t i = 0; i < order.size(); ++i) {
@@ -348,10 +348,9 @@ TEST(MenuScreenGoldenTest, StartUpScreenIsTheMenuScreenOfProgramStart) {
     const ScreenImage shot = readPng(game.path() / "menu.png");
     ASSERT_EQ(shot.width, 640);
     resetPlatform();
-    screenPlayView() = ScreenPlayView{};
     openGraphics();
-    loadPictureBank(BuiltPictureBank);
     Game atStart;
+    atStart.view.usePictures(readPictureBank(BuiltPictureBank));
     drawMenuScreen(atStart);
     clearPlayArea();
     int differing = 0;

@@ -391,8 +391,7 @@ TEST_F(PlayKeysTest, MovedKeysActInPlayAndTheirOldKeysDoNothing) {
         openGraphics();
         setPlayKeyBindings(withKeys(c.moved).playKeys);
         typeKeys(keys(c.typed));
-        EXPECT_EQ(playCabin(cabinFromRows({"@ES"}), false, screenPlayView(), sessionInput()),
-                  c.result)
+        EXPECT_EQ(playCabin(cabinFromRows({"@ES"}), false, testView(), sessionInput()), c.result)
             << c.typed;
     }
 }

@@ -137,7 +137,7 @@ TEST_F(ShotsTest, ShotFromTheEdgeOutwardsStopsAtOnce) {
              {22, 3, 1, 0}, {1, 5, -1, 0}, {7, 1, 0, -1}, {7, 14, 0, 1}, {22, 14, 0, 1}}) {
         PlayState state = startPlay({});
         placePlayer(state, c.x, c.y);
-        putPicture(cellLeft(c.x), cellTop(c.y), Pictures[Picture::Player], DrawMode::Xor);
+        putPicture(cellLeft(c.x), cellTop(c.y), testPictures()[Picture::Player], DrawMode::Xor);
         const Framebuffer before = framebuffer();
         fireShot(state, static_cast<std::int16_t>(c.dx), static_cast<std::int16_t>(c.dy));
         shotTick(state);
@@ -156,7 +156,7 @@ TEST_F(ShotsTest, ClearBlastCellSparesOnlyTheSurvivors) {
         PlayState state = startPlay({});
         setCell(8, 6, static_cast<TileCode>(code), state.playGrid);
         if (code >= 1 && code <= PictureCount) {
-            putPicture(cellLeft(8), cellTop(6), Pictures[code], DrawMode::Copy);
+            putPicture(cellLeft(8), cellTop(6), testPictures()[code], DrawMode::Copy);
         }
         const CellPixels before = cellPixels(8, 6);
         clearBlastCell(state, 8, 6);

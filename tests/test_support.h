@@ -54,21 +54,32 @@ inline PlayInput& sessionInput() {
 // The picture bank of the built game directory.
 inline const std::string BuiltPictureBank = std::string(KAJUTA_GAME_DIR) + "/Rysunki.dat";
 
+// The screen view the tests play and draw on, as the program's game holds its own.
+inline ScreenPlayView& testView() {
+    static ScreenPlayView view;
+    return view;
+}
+
+// The pictures the test view draws with.
+inline const PictureBank& testPictures() {
+    return testView().pictures();
+}
+
 // Puts the platform and the screen view back to program start, with the graphics screen open
-// and the pictures loaded, as the start-up leaves them.
+// and the view holding the pictures, as the start-up leaves them.
 class PlatformTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetPlatform();
         setPlayKeyBindings({});
-        screenPlayView() = ScreenPlayView{};
+        testView() = ScreenPlayView{};
         openGraphics();
-        loadPictureBank(BuiltPictureBank);
+        testView().usePictures(readPictureBank(BuiltPictureBank));
     }
     void TearDown() override {
         resetPlatform();
         setPlayKeyBindings({});
-        screenPlayView() = ScreenPlayView{};
+        testView() = ScreenPlayView{};
     }
 };
 
@@ -286,7 +297,7 @@ using CellImage = std::array<std::uint8_t, 400>;
 
 // The colours of a 20 x 20 picture block (two size words, then four bit planes a row).
 inline CellImage pictureImage(int picture) {
-    const PictureBlock& block = Pictures[static_cast<std::size_t>(picture)];
+    const PictureBlock& block = testPictures()[picture];
     CellImage image{};
     constexpr int planeBytes = 3;
     for (int row = 0; row < 20; ++row) {

@@ -58,8 +58,9 @@ std::string absolutePath(const std::string& path);
 // The game directory to use: `given`, or the "game" directory next to the tool, or the
 // working directory.
 std::string gameDirectory(const std::string& given);
-// Makes the game directory the working directory and loads the picture bank from it; on
-// failure prints why and returns false. Host paths must be made absolute before.
+// Makes the game directory the working directory and reads its picture bank, which the
+// commands that draw read again; on failure prints why and returns false. Host paths must be made
+// absolute before.
 bool enterGameDirectory(const std::string& directory);
 
 // The wall frame with the board inside it: pixels (160, 0) to (639, 319) of the screen.

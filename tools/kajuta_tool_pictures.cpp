@@ -1,4 +1,4 @@
-// The picture bank of the game directory, which every command that draws needs.
+// The game directory, whose picture bank every command that draws reads.
 #include "kajuta_tool_common.h"
 
 #include "files/pictures.h"
@@ -15,7 +15,7 @@ bool enterGameDirectory(const std::string& directory) {
         return false;
     }
     try {
-        loadPictures();
+        static_cast<void>(readPictureBank());
     } catch (const RuntimeError& error) {
         std::cerr << directory << ": " << error.detail() << "\n";
         return false;

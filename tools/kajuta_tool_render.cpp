@@ -22,10 +22,10 @@ namespace {
 
 constexpr int IdlePassesAfterSetUp = 4;
 
-void drawFrameAndClearedBoard() {
+void drawFrameAndClearedBoard(const PictureBank& pictures) {
     resetPlatform();
     openGraphics();
-    drawScreenFrame();
+    drawScreenFrame(pictures);
     drawStatusLabels();
     clearPlayArea();
 }
@@ -49,21 +49,22 @@ std::string numberedName(int number) {
 } // namespace
 
 ScreenImage setUpScreen(const CabinGrid& grid) {
-    drawFrameAndClearedBoard();
+    ScreenPlayView view(readPictureBank());
+    drawFrameAndClearedBoard(view.pictures());
     Cabin cabin;
     cabin.cells = grid;
     SessionPlayInput input;
-    setUpPlay(cabin, false, screenPlayView(), input);
+    setUpPlay(cabin, false, view, input);
     return currentScreenImage();
 }
 
 ScreenImage movedOnScreen(const CabinGrid& grid, int number) {
-    drawFrameAndClearedBoard();
-    spiralWipe();
+    ScreenPlayView view(readPictureBank());
+    drawFrameAndClearedBoard(view.pictures());
+    spiralWipe(view.pictures());
     Cabin cabin;
     cabin.cells = grid;
     SessionPlayInput input;
-    ScreenPlayView& view = screenPlayView();
     view.setPlace({"", StartLives, static_cast<std::int16_t>(number)});
     PlayState play = setUpPlay(cabin, true, view, input);
     for (int pass = 0; pass < IdlePassesAfterSetUp && !play.done; ++pass) {

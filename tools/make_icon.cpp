@@ -19,14 +19,13 @@ constexpr int Tiles = 2;
 constexpr int TilesSide = Tiles * kajuta::PictureSide; // the tiles' pixels across
 constexpr int Samples = 8;                             // per icon pixel, across and down
 
-void drawTiles() {
+void drawTiles(const kajuta::PictureBank& bank) {
     const int pictures[Tiles][Tiles] = {{2, kajuta::Picture::Player},
                                         {14, kajuta::Picture::ExitOpen}};
     for (int row = 0; row < Tiles; ++row) {
         for (int column = 0; column < Tiles; ++column) {
             kajuta::putPicture(column * kajuta::PictureSide, row * kajuta::PictureSide,
-                               kajuta::Pictures[static_cast<std::size_t>(pictures[row][column])],
-                               kajuta::DrawMode::Copy);
+                               bank[pictures[row][column]], kajuta::DrawMode::Copy);
         }
     }
 }
@@ -79,8 +78,7 @@ int main(int argc, char** argv) {
     }
     try {
         kajuta::openGraphics();
-        kajuta::loadPictures();
-        drawTiles();
+        drawTiles(kajuta::readPictureBank());
     } catch (const kajuta::RuntimeError& failure) {
         std::fprintf(stderr, "Runtime error %d\n%s\n", failure.code(), failure.detail().c_str());
         return 1;

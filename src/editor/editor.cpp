@@ -114,9 +114,9 @@ void clearMenuAndStatus() {
     setWholeScreenViewport();
 }
 
-void drawEntryOnePalette() {
+void drawEntryOnePalette(const PictureBank& pictures) {
     for (int slot = SelectedSlot; slot < PaletteSlots; ++slot) {
-        putPicture(PaletteX, PaletteTop + PaletteStep * slot, Pictures[slot - SelectedSlot + 1],
+        putPicture(PaletteX, PaletteTop + PaletteStep * slot, pictures[slot - SelectedSlot + 1],
                    DrawMode::Copy);
     }
 }
@@ -129,15 +129,16 @@ void stepCursor(EditorState& editor, int dx, int dy) {
 }
 
 void placeSelectedEntry(EditorState& editor) {
+    const PictureBank& pictures = editor.view->pictures();
     const int column = cursorColumn(editor);
     const int row = cursorRow(editor);
     if (editor.selectedEntry == EraseTool) {
         setCell(column, row, Empty, editCabin(editor));
-        putPicture(editor.cursorX, editor.cursorY, Pictures[Picture::Blank], DrawMode::Copy);
+        putPicture(editor.cursorX, editor.cursorY, pictures[Picture::Blank], DrawMode::Copy);
         drawEditorCursor(editor);
         return;
     }
-    putPicture(editor.cursorX, editor.cursorY, Pictures[editor.selectedEntry], DrawMode::Copy);
+    putPicture(editor.cursorX, editor.cursorY, pictures[editor.selectedEntry], DrawMode::Copy);
     drawEditorCursor(editor);
     setCell(column, row, editor.selectedEntry, editCabin(editor));
 }
@@ -148,7 +149,7 @@ void selectEntry(EditorState& editor, int step) {
         return;
     }
     editor.selectedEntry = static_cast<std::uint8_t>(entry);
-    drawPalette(entry);
+    drawPalette(editor.view->pictures(), entry);
 }
 
 void runExtendedKey(EditorState& editor, std::uint8_t scan) {
@@ -218,7 +219,8 @@ int cursorRow(const EditorState& editor) {
 }
 
 void drawEditorCursor(const EditorState& editor) {
-    putPicture(editor.cursorX, editor.cursorY, Pictures[Picture::Cursor], DrawMode::Xor);
+    putPicture(editor.cursorX, editor.cursorY, editor.view->pictures()[Picture::Cursor],
+               DrawMode::Xor);
 }
 
 int palettePicture(int entry, int slot) {
@@ -232,9 +234,9 @@ int palettePicture(int entry, int slot) {
     return shown <= HighestTile ? shown : Picture::Blank;
 }
 
-void drawPalette(int entry) {
+void drawPalette(const PictureBank& pictures, int entry) {
     for (int slot = 0; slot < PaletteSlots; ++slot) {
-        putPicture(PaletteX, PaletteTop + PaletteStep * slot, Pictures[palettePicture(entry, slot)],
+        putPicture(PaletteX, PaletteTop + PaletteStep * slot, pictures[palettePicture(entry, slot)],
                    DrawMode::Copy);
     }
 }
@@ -247,20 +249,21 @@ const Cabin& editCabin(const EditorState& editor) {
     return *editor.levelSet.cabinNumbered(editor.cabinNumber);
 }
 
-void enterEditor(EditorState& editor, GameRun& game) {
+void enterEditor(EditorState& editor, GameRun& game, ScreenPlayView& view) {
     editor = EditorState{};
     editor.levelSet.cabinCount = 1;
     editor.levelSet.name = game.levelSet.name;
     editor.levelSet.reservedByte = game.levelSet.reservedByte;
     editor.cabinNumber = 1;
     editor.game = &game;
+    editor.view = &view;
 
     clearMenuAndStatus();
     setEditorTextStyle();
     drawCabinLabel(editor);
     drawLegend();
     setEditorTextStyle();
-    drawEntryOnePalette();
+    drawEntryOnePalette(view.pictures());
     editor.cursorX = BoardLeft;
     editor.cursorY = BoardTop;
     editor.selectedEntry = 1;
@@ -302,9 +305,9 @@ void runEditorInput(EditorState& editor) {
     }
 }
 
-void runEditor(GameRun& game) {
+void runEditor(GameRun& game, ScreenPlayView& view) {
     EditorState editor;
-    enterEditor(editor, game);
+    enterEditor(editor, game, view);
     while (!editor.leaving) {
         runEditorInput(editor);
     }

@@ -18,6 +18,8 @@
 //   code shows the first cabin of the editor's own list with the cursor on cell (1, 1).
 
 #include "dialogs/key_help.h"
+#include "files/pictures.h"
+#include "game/screen_view.h"
 #include "model/board_screen.h"
 #include "model/cabin.h"
 #include "model/game_run.h"
@@ -58,6 +60,9 @@ struct EditorState {
     std::int16_t cabinNumber = 1;
     // The game's run, for the lives of a test play; never null while the editor runs.
     GameRun* game = nullptr;
+    // The game's view: the pictures of the board and the palette, and the test play; never
+    // null while the editor runs.
+    ScreenPlayView* view = nullptr;
     std::uint16_t cursorX = BoardLeft;
     std::uint16_t cursorY = BoardTop;
     std::uint8_t selectedEntry = 1;
@@ -73,10 +78,10 @@ Cabin& editCabin(EditorState& editor);
 const Cabin& editCabin(const EditorState& editor);
 
 // The whole editor: entering, the key loop until Esc.
-void runEditor(GameRun& game);
+void runEditor(GameRun& game, ScreenPlayView& view);
 
 // The parts of runEditor, for the tests.
-void enterEditor(EditorState& editor, GameRun& game);
+void enterEditor(EditorState& editor, GameRun& game, ScreenPlayView& view);
 void runEditorKey(EditorState& editor);
 // One step of the key loop: the next key, or the next mouse action as the keys that do it.
 void runEditorInput(EditorState& editor);
@@ -99,7 +104,7 @@ int cursorRow(const EditorState& editor);
 void drawEditorCursor(const EditorState& editor);
 
 // The seven palette slots around `entry` (1..21), the selected one in slot 3.
-void drawPalette(int entry);
+void drawPalette(const PictureBank& pictures, int entry);
 // The picture palette slot `slot` (0..6) shows for the selected `entry`.
 int palettePicture(int entry, int slot);
 

@@ -75,7 +75,7 @@ void writeAndReport(const EditorState& editor, const std::string& name, bool loc
 
 void redrawBoard(const EditorState& editor) {
     clearPlayArea();
-    drawCabin(editCabin(editor));
+    drawCabin(editor.view->pictures(), editCabin(editor));
 }
 
 // The board after a read that went ahead or was refused: the list's first cabin, the
@@ -135,7 +135,7 @@ void editorNextCabin(EditorState& editor) {
     ++editor.cabinNumber;
     clearPlayArea();
     drawCabinLabel(editor);
-    drawCabin(editCabin(editor));
+    drawCabin(editor.view->pictures(), editCabin(editor));
     drawEditorCursor(editor);
 }
 
@@ -146,7 +146,7 @@ void editorPreviousCabin(EditorState& editor) {
     --editor.cabinNumber;
     clearPlayArea();
     drawCabinLabel(editor);
-    drawCabin(editCabin(editor));
+    drawCabin(editor.view->pictures(), editCabin(editor));
     drawEditorCursor(editor);
 }
 
@@ -182,9 +182,9 @@ void editorSaveLocked(EditorState& editor) {
 }
 
 void editorTestPlay(EditorState& editor) {
-    spiralWipe();
+    ScreenPlayView& view = *editor.view;
+    spiralWipe(view.pictures());
     SessionPlayInput input;
-    ScreenPlayView& view = screenPlayView();
     view.setPlace({editor.levelSet.name, editor.game->lives, editor.cabinNumber});
     if (playCabin(editCabin(editor), false, view, input) == PlayResult::GaveUp) {
         takeLifeForGivingUp(*editor.game);

@@ -5,10 +5,9 @@
 #include "platform/files.h"
 
 #include <string>
+#include <utility>
 
 namespace kajuta {
-
-std::array<PictureBlock, PictureCount + 1> Pictures;
 
 namespace {
 
@@ -32,37 +31,51 @@ void checkRecord(const Bytes& bank, std::size_t offset, int number, const std::s
                  file + ": picture " + std::to_string(number) + " is not a 20 x 20 picture block");
 }
 
+std::size_t pictureIndex(int number) {
+    if (number < 1 || number > PictureCount) {
+        runtimeError(ErrorCode::RangeCheck, "there is no picture " + std::to_string(number));
+    }
+    return static_cast<std::size_t>(number - 1);
+}
+
 } // namespace
 
-void loadPictureBank(std::string_view gamePath) {
+const PictureBlock& PictureBank::operator[](int number) const {
+    return blocks_[pictureIndex(number)];
+}
+
+void PictureBank::set(int number, PictureBlock block) {
+    blocks_[pictureIndex(number)] = std::move(block);
+}
+
+PictureBank readPictureBank(std::string_view gamePath) {
     const std::size_t bankSize = static_cast<std::size_t>(PictureCount * PictureRecordSize);
     const Bytes bank = readFileBytes(gamePath, bankSize);
     for (int number = 1; number <= PictureCount; ++number) {
         checkRecord(bank, recordOffset(number), number, hostPath(gamePath));
     }
+    PictureBank pictures;
     for (int number = 1; number <= PictureCount; ++number) {
         const auto record = bank.begin() + static_cast<std::ptrdiff_t>(recordOffset(number));
-        Pictures[static_cast<std::size_t>(number)].assign(record, record + PictureRecordSize);
+        pictures.set(number, PictureBlock(record, record + PictureRecordSize));
     }
+    return pictures;
 }
 
-void loadPictures() {
-    loadPictureBank(PictureBankFile);
+PictureBank readPictureBank() {
+    return readPictureBank(PictureBankFile);
 }
 
-void drawCellPicture(int x, int y, int picture, DrawMode mode) {
-    if (picture < 1 || picture > PictureCount) {
-        runtimeError(ErrorCode::RangeCheck, "there is no picture " + std::to_string(picture));
-    }
-    putPicture(cellLeft(x), cellTop(y), Pictures[static_cast<std::size_t>(picture)], mode);
+void drawCellPicture(const PictureBank& pictures, int x, int y, int picture, DrawMode mode) {
+    putPicture(cellLeft(x), cellTop(y), pictures[picture], mode);
 }
 
-void drawCabin(const Cabin& cabin) {
+void drawCabin(const PictureBank& pictures, const Cabin& cabin) {
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {
             const TileCode tile = getCell(x, y, cabin);
             if (tile >= 1 && tile <= HighestTile) {
-                drawCellPicture(x, y, tile, DrawMode::Copy);
+                drawCellPicture(pictures, x, y, tile, DrawMode::Copy);
             }
         }
     }

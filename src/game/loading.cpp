@@ -28,11 +28,12 @@ void reportProblem(const std::string& message) {
     showMessage(BoxX, BoxY, message);
 }
 
-void playSavedGame(GameRun& run, SavedGameResult& saved) {
+void playSavedGame(Game& game, SavedGameResult& saved) {
+    GameRun& run = game.run;
     run = std::move(saved.run);
     run.nextBonusCabin = static_cast<std::int16_t>(nextBonusCabinAfter(run.cabinNumber));
     clearPlayArea();
-    runGame(run);
+    runGame(run, game.view);
     clearPlayArea();
 }
 
@@ -78,7 +79,7 @@ void continueSavedGame(Game& game) {
         reportProblem(saved.message);
         return;
     }
-    playSavedGame(game.run, saved);
+    playSavedGame(game, saved);
 }
 
 } // namespace kajuta

@@ -76,7 +76,7 @@ void startGame(Game& game, int first = 1) {
     run.lives = StartLives;
     clearPlayArea();
     run.nextBonusCabin = static_cast<std::int16_t>(nextBonusCabinAfter(first));
-    runGame(run);
+    runGame(run, game.view);
     drawMenuScreen(game);
 }
 
@@ -108,7 +108,7 @@ void runEntry(Game& game, MenuEntry entry, EditorEntry editor) {
         continueSavedGame(game);
         break;
     case MenuEntry::Editor:
-        editor(game.run);
+        editor(game.run, game.view);
         game.run.startAt(1);
         clearPlayArea();
         drawMenuScreen(game);
@@ -138,7 +138,7 @@ void readDefaultLevelSet(LevelSet& set) {
 void startUp(Game& game) {
     runTitleScreen();
     openGraphics();
-    loadPictures();
+    game.view.usePictures(readPictureBank());
     drawMenuScreen(game);
     game.run.levelSet = LevelSet{};
     readDefaultLevelSet(game.run.levelSet);
@@ -161,9 +161,9 @@ void invertRectangle(int x1, int y1, int x2, int y2) {
 
 void drawMenuScreen(Game& game) {
     clearScreen();
-    drawScreenFrame();
+    drawScreenFrame(game.view.pictures());
     drawStatusLabels();
-    drawStatusValues(screenPlayView().statusAt(game.run.cabinNumber, game.run.lives));
+    drawStatusValues(game.view.statusAt(game.run.cabinNumber, game.run.lives));
     game.menu.quitRequested = false;
     setTextStyle(1, 0, 3);
     for (std::size_t i = 0; i < EntryTexts.size(); ++i) {
@@ -205,8 +205,10 @@ void runMenuKey(Game& game, EditorEntry editor) {
     }
 }
 
-int runProgram(EditorEntry editor, std::string_view startMessage) {
+int runProgram(EditorEntry editor, std::string_view startMessage, PlayAllowances allowed) {
     Game game;
+    game.view.allowUndo(allowed.undo);
+    game.view.allowHints(allowed.hints);
     startUp(game);
     if (!startMessage.empty()) {
         showMessage(BoxX, BoxY, startMessage);

@@ -51,8 +51,7 @@ void moveToNextCabin(GameRun& run) {
 
 // A cabin solved in the game goes into the player's progress; one continued from a saved
 // game counts as solved, but its keys and time are not a whole solution.
-void keepSolve(const GameRun& run) {
-    const ScreenPlayView& view = screenPlayView();
+void keepSolve(const GameRun& run, const ScreenPlayView& view) {
     Solve solve;
     solve.afterHint = view.hintShown();
     if (!run.savedCabin) {
@@ -75,9 +74,8 @@ SavedGamePlace placeOf(const GameRun& run) {
     return {run.levelSet.name, run.lives, run.cabinNumber};
 }
 
-void runGame(GameRun& run) {
+void runGame(GameRun& run, ScreenPlayView& view) {
     SessionPlayInput input;
-    ScreenPlayView& view = screenPlayView();
     while (const Cabin* cabin = run.currentCabin()) {
         view.setPlace(placeOf(run));
         PlayResult result = playCabin(*cabin, true, view, input);
@@ -85,7 +83,7 @@ void runGame(GameRun& run) {
             takeLifeForGivingUp(run);
         }
         if (result == PlayResult::Solved) {
-            keepSolve(run);
+            keepSolve(run, view);
         }
         if (run.lives == 0) {
             result = PlayResult::LeftUnsolved;
@@ -97,7 +95,7 @@ void runGame(GameRun& run) {
             showEnd();
             result = PlayResult::LeftUnsolved;
         } else {
-            spiralWipe();
+            spiralWipe(view.pictures());
         }
         moveToNextCabin(run);
         if (result == PlayResult::LeftUnsolved) {

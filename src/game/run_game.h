@@ -2,6 +2,7 @@
 // Playing through a level set, cabin after cabin.
 
 #include "files/saved_game.h"
+#include "game/screen_view.h"
 #include "model/game_run.h"
 
 namespace kajuta {
@@ -18,7 +19,8 @@ SavedGamePlace placeOf(const GameRun& run);
 // again, every cabin numbered nextBonusCabin gives a life, and "KONIEC" follows the last
 // cabin. The game ends when a cabin is left unsolved, when no lives are left, or after the
 // last cabin. The caller sets the cabin, the lives and the next bonus cabin and clears the
-// play area. The key that ends the wait after "KONIEC" is left for the menu.
-void runGame(GameRun& run);
+// play area. The cabins are played and drawn on `view`. The key that ends the wait after
+// "KONIEC" is left for the menu.
+void runGame(GameRun& run, ScreenPlayView& view);
 
 } // namespace kajuta

@@ -16,8 +16,8 @@ constexpr int TimeBarTop = 400;
 constexpr int TimeBarBottom = 415;
 constexpr int SpiralRings = 7;
 
-void putWall(int x, int y) {
-    putPicture(x, y, Pictures[Picture::Wall], DrawMode::Copy);
+void putWall(const PictureBank& pictures, int x, int y) {
+    putPicture(x, y, pictures[Picture::Wall], DrawMode::Copy);
 }
 
 void drawValue(int x1, int y1, int x2, int y2, const std::string& text) {
@@ -53,20 +53,20 @@ std::string numberToText(std::int16_t n) {
     return std::to_string(n);
 }
 
-void drawWallFrame(int x1, int y1, int x2, int y2) {
+void drawWallFrame(const PictureBank& pictures, int x1, int y1, int x2, int y2) {
     for (int x = CellSize * x1; x <= CellSize * x2; x += CellSize) {
-        putWall(x, CellSize * y1);
-        putWall(x, CellSize * y2);
+        putWall(pictures, x, CellSize * y1);
+        putWall(pictures, x, CellSize * y2);
     }
     for (int y = CellSize * y1 + CellSize; y < CellSize * y2; y += CellSize) {
-        putWall(CellSize * x1, y);
-        putWall(CellSize * x2, y);
+        putWall(pictures, CellSize * x1, y);
+        putWall(pictures, CellSize * x2, y);
     }
 }
 
-void drawScreenFrame() {
+void drawScreenFrame(const PictureBank& pictures) {
     drawRectangle(0, 0, ScreenWidth - 1, ScreenHeight - 1);
-    drawWallFrame(8, 0, 31, 15);
+    drawWallFrame(pictures, 8, 0, 31, 15);
 }
 
 void drawStatusLabels() {
@@ -117,9 +117,9 @@ std::vector<std::pair<int, int>> spiralOrder() {
     return cells;
 }
 
-void spiralWipe() {
+void spiralWipe(const PictureBank& pictures) {
     for (const auto& [x, y] : spiralOrder()) {
-        drawCellPicture(x, y, Picture::Blank, DrawMode::Copy);
+        drawCellPicture(pictures, x, y, Picture::Blank, DrawMode::Copy);
         delayMs(SpiralCellDelayMs);
     }
 }

@@ -3,6 +3,8 @@
 // and the editor share: the frame, the status panel, clearing the board and the spiral wipe.
 // Routines that set a viewport set it back to the whole screen before they return.
 
+#include "files/pictures.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -24,15 +26,15 @@ struct StatusValues {
 
 std::string numberToText(std::int16_t n);
 // Arguments in units of 20 pixels.
-void drawWallFrame(int x1, int y1, int x2, int y2);
-void drawScreenFrame();
+void drawWallFrame(const PictureBank& pictures, int x1, int y1, int x2, int y2);
+void drawScreenFrame(const PictureBank& pictures);
 void drawStatusLabels();
 void drawStatusValues(const StatusValues& values);
 void clearPlayArea();
 constexpr unsigned SpiralCellDelayMs = 5;
 // Covers the 308 board cells with the blank picture in a clockwise spiral, SpiralCellDelayMs
 // per cell.
-void spiralWipe();
+void spiralWipe(const PictureBank& pictures);
 // The cells of the spiral in the order in which they are laid.
 std::vector<std::pair<int, int>> spiralOrder();
 

@@ -59,7 +59,7 @@ void ScreenPlayView::cabinShown(const Cabin& grid) {
     playedKeys_.clear();
     startMicros_ = clockMicros();
     endMicros_ = startMicros_;
-    drawCabin(grid);
+    drawCabin(pictures_, grid);
 }
 
 void ScreenPlayView::keyTaken(std::uint32_t pass, const KeyPress& key) {
@@ -82,7 +82,7 @@ void ScreenPlayView::cellPicture(int x, int y, int picture, DrawMode mode) {
     if (copy && cellShowsCopy(x, y, picture)) {
         return;
     }
-    drawCellPicture(x, y, picture, mode);
+    drawCellPicture(pictures_, x, y, picture, mode);
     if (copy) {
         noteCopy(x, y, picture);
     }
@@ -90,7 +90,7 @@ void ScreenPlayView::cellPicture(int x, int y, int picture, DrawMode mode) {
 
 bool ScreenPlayView::cellShowsCopy(int x, int y, int picture) const {
     const CopiedPicture& copied = copies_[static_cast<std::size_t>(picture)];
-    if (!copied.known || copied.block != Pictures[static_cast<std::size_t>(picture)]) {
+    if (!copied.known || copied.block != pictures_[picture]) {
         return false;
     }
     const Framebuffer& screen = framebuffer();
@@ -105,7 +105,7 @@ bool ScreenPlayView::cellShowsCopy(int x, int y, int picture) const {
 
 void ScreenPlayView::noteCopy(int x, int y, int picture) {
     CopiedPicture& copied = copies_[static_cast<std::size_t>(picture)];
-    const PictureBlock& block = Pictures[static_cast<std::size_t>(picture)];
+    const PictureBlock& block = pictures_[picture];
     if (copied.known && copied.block == block) {
         return;
     }
@@ -142,7 +142,7 @@ StatusValues ScreenPlayView::statusAt(std::int16_t cabinNumber, std::uint8_t liv
 }
 
 void ScreenPlayView::boardWiped() {
-    spiralWipe();
+    spiralWipe(pictures_);
 }
 
 void ScreenPlayView::saveRequested(const Cabin& grid) {
@@ -168,7 +168,7 @@ void ScreenPlayView::playEnded(const PlayState& state) {
 // picture follows in the pass's exit test.
 void ScreenPlayView::playRestored(const PlayState& state) {
     clearPlayArea();
-    drawCabin(state.playGrid);
+    drawCabin(pictures_, state.playGrid);
     if (state.onTeleport) {
         cellPicture(state.playerX, state.playerY, Picture::Blank, DrawMode::Copy);
         cellPicture(state.playerX, state.playerY, Picture::PlayerOnTeleport, DrawMode::Xor);
@@ -181,11 +181,6 @@ void ScreenPlayView::playRestored(const PlayState& state) {
         }
     }
     statusChanged(state);
-}
-
-ScreenPlayView& screenPlayView() {
-    static ScreenPlayView view;
-    return view;
 }
 
 } // namespace kajuta

@@ -1,6 +1,7 @@
 #pragma once
 // Play on the game's screen: the view that draws what play reports with the game's own
-// drawing routines, keeps the status panel's vials, and saves through the game's F9 dialog.
+// drawing routines and the pictures it holds, keeps the status panel's vials, and saves
+// through the game's F9 dialog.
 
 #include "dialogs/key_help.h"
 #include "files/pictures.h"
@@ -12,12 +13,21 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kajuta {
 
 class ScreenPlayView : public PlayView {
   public:
+    // A view without pictures draws no cells until it is given the bank.
+    ScreenPlayView() = default;
+    explicit ScreenPlayView(PictureBank pictures) : pictures_(std::move(pictures)) {}
+
+    // The pictures the view draws cells with, for whatever else draws on its screen.
+    const PictureBank& pictures() const { return pictures_; }
+    void usePictures(PictureBank pictures) { pictures_ = std::move(pictures); }
+
     void cabinShown(const Cabin& grid) override;
     void cellPicture(int x, int y, int picture, DrawMode mode) override;
     void shotDot(int x, int y, bool shown) override;
@@ -61,6 +71,7 @@ class ScreenPlayView : public PlayView {
     bool cellShowsCopy(int x, int y, int picture) const;
     void noteCopy(int x, int y, int picture);
 
+    PictureBank pictures_;
     SavedGamePlace place_;
     // The vials of the cabin played last.
     std::uint8_t vialsCollected_ = 0;
@@ -75,8 +86,6 @@ class ScreenPlayView : public PlayView {
     std::array<CopiedPicture, PictureCount + 1> copies_;
 };
 
-// The one screen view, for the game, the editor's test play and the tests.
-ScreenPlayView& screenPlayView();
 // What F1 in play lists.
 const KeyHelp& playKeyHelp();
 
