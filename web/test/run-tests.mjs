@@ -265,13 +265,21 @@ test('a cabin solved in the page is kept in the browser: after a reload F2 lists
   const expected = native.run(list, 3000, progress);
 
   const page = await replay('solve.txt', solve);
-  await h.waitFor(page, () => {
-    try {
-      return FS.readFile('/persist/kajuta/progress.ini', {encoding: 'utf8'}).includes('cabin 1 = keys 3');
-    } catch (error) {
-      return false;
-    }
-  }, 'the progress is written', 20000);
+  // Closed before the browser's storage holds the file, a tab loses it: wait for the record.
+  await h.waitFor(page, () => new Promise((resolve) => {
+    const request = indexedDB.open('/persist');
+    request.onerror = () => resolve(false);
+    request.onsuccess = () => {
+      const read = request.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+                       .get('/persist/kajuta/progress.ini');
+      read.onerror = () => resolve(false);
+      read.onsuccess = () => {
+        request.result.close();
+        const record = read.result;
+        resolve(!!record && new TextDecoder().decode(record.contents).includes('cabin 1 = keys 3'));
+      };
+    };
+  }), 'the progress is stored', 20000);
   const context = page.browserContext();
   await page.close();
   const next = await h.newPageIn(context);
