@@ -78,10 +78,10 @@ ScreenImage cropImage(const ScreenImage& image, int left, int top, int width, in
     ScreenImage result;
     result.width = width;
     result.height = height;
-    result.rgb.reserve(static_cast<std::size_t>(width * height * 3));
+    result.rgb.reserve(static_cast<std::size_t>(width) * height * 3);
     for (int y = top; y < top + height; ++y) {
-        const auto row = image.rgb.begin() + (y * image.width + left) * 3;
-        result.rgb.insert(result.rgb.end(), row, row + width * 3);
+        const std::uint8_t* row = image.rgb.data() + image.offsetOf(left, y);
+        result.rgb.insert(result.rgb.end(), row, row + std::size_t{3} * width);
     }
     return result;
 }
@@ -93,10 +93,10 @@ ScreenImage scaleImage(const ScreenImage& image, int factor) {
     ScreenImage result;
     result.width = image.width * factor;
     result.height = image.height * factor;
-    result.rgb.reserve(static_cast<std::size_t>(result.width * result.height * 3));
+    result.rgb.reserve(static_cast<std::size_t>(result.width) * result.height * 3);
     for (int y = 0; y < result.height; ++y) {
         for (int x = 0; x < result.width; ++x) {
-            const auto pixel = image.rgb.begin() + ((y / factor) * image.width + x / factor) * 3;
+            const std::uint8_t* pixel = image.rgb.data() + image.offsetOf(x / factor, y / factor);
             result.rgb.insert(result.rgb.end(), pixel, pixel + 3);
         }
     }
@@ -108,8 +108,8 @@ bool sameRegion(const ScreenImage& a, const ScreenImage& b, int x1, int y1, int 
         return false;
     }
     for (int y = y1; y <= y2; ++y) {
-        const std::size_t from = static_cast<std::size_t>((y * a.width + x1) * 3);
-        const std::size_t to = static_cast<std::size_t>((y * a.width + x2 + 1) * 3);
+        const std::size_t from = a.offsetOf(x1, y);
+        const std::size_t to = a.offsetOf(x2 + 1, y);
         if (!std::equal(a.rgb.begin() + static_cast<std::ptrdiff_t>(from),
                         a.rgb.begin() + static_cast<std::ptrdiff_t>(to),
                         b.rgb.begin() + static_cast<std::ptrdiff_t>(from))) {

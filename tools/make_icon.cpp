@@ -32,7 +32,7 @@ void drawTiles(const kajuta::PictureBank& bank) {
 
 kajuta::ScreenImage iconImage(int size) {
     kajuta::ScreenImage image{size, size, {}};
-    image.rgb.assign(static_cast<std::size_t>(size * size * 3), 0);
+    image.rgb.assign(static_cast<std::size_t>(size) * size * 3, 0);
     const int drawn = size * 120 / 128;
     const int margin = (size - drawn) / 2;
     for (int y = 0; y < drawn; ++y) {
@@ -51,7 +51,7 @@ kajuta::ScreenImage iconImage(int size) {
                     }
                 }
             }
-            const std::size_t at = static_cast<std::size_t>(((y + margin) * size + x + margin) * 3);
+            const std::size_t at = image.offsetOf(x + margin, y + margin);
             for (int c = 0; c < 3; ++c) {
                 image.rgb[at + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(
                     (sum[c] + Samples * Samples / 2) / (Samples * Samples));

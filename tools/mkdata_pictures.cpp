@@ -83,9 +83,8 @@ ScreenImage contactSheet(const std::vector<TextPicture>& pictures) {
     sheet.width = SheetWidth;
     sheet.height = SheetHeight;
     for (int y = 0; y < SheetHeight; ++y) {
-        const auto rowStart =
-            screen.rgb.begin() + static_cast<std::ptrdiff_t>(y * screen.width * 3);
-        sheet.rgb.insert(sheet.rgb.end(), rowStart, rowStart + SheetWidth * 3);
+        const std::uint8_t* rowStart = screen.rgb.data() + screen.offsetOf(0, y);
+        sheet.rgb.insert(sheet.rgb.end(), rowStart, rowStart + std::size_t{3} * SheetWidth);
     }
     return sheet;
 }

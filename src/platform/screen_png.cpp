@@ -35,7 +35,7 @@ Bytes pngBytes(const ScreenImage& image) {
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y) {
-        png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y * image.width * 3));
+        png_write_row(png, image.rgb.data() + image.offsetOf(0, y));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
