@@ -136,9 +136,7 @@ void addSetCommands(CLI::App& app, Arguments& args, std::function<int()>& run) {
     check->callback([&] { run = [&] { return checkCommand(args.file); }; });
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int runTool(int argc, char** argv) {
     CLI::App app{"kajuta-tool: show, convert, draw, check and solve Kajuta level sets"};
     app.require_subcommand(1);
     app.footer(std::string("Paths are taken as the shell gives them (letter case counts).\n\n") +
@@ -164,6 +162,19 @@ int main(int argc, char** argv) {
         return ExitBug;
     } catch (const kajuta::RuntimeError& error) {
         std::cerr << "Runtime error " << error.code() << "\n" << error.detail() << "\n";
+        return ExitUsage;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Any other failure (no memory, a file system error that no command turned into a
+    // message) ends with its message and "could not work", never with an abort.
+    try {
+        return runTool(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "kajuta-tool: " << error.what() << "\n";
         return ExitUsage;
     }
 }
