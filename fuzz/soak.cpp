@@ -168,6 +168,7 @@ Bytes randomInput(Random& random, const std::vector<CabinGrid>& defaults) {
     }
     std::vector<CabinGrid> set;
     const int cabins = pick(random, 1, 6);
+    set.reserve(static_cast<std::size_t>(cabins));
     for (int i = 0; i < cabins; ++i) {
         set.push_back(randomCabin(random, defaults));
     }

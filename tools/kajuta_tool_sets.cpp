@@ -14,7 +14,7 @@ namespace {
 
 // The text form of a level set is read up to this size: far more than 255 cabins with
 // comments take.
-constexpr std::size_t LargestCabinTextBytes = 64u * 1024 * 1024;
+constexpr std::size_t LargestCabinTextBytes = std::size_t{64} * 1024 * 1024;
 
 bool fileNamed(const std::string& path) {
     std::error_code error;

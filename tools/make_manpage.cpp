@@ -112,7 +112,7 @@ std::string inlineText(std::string_view line) {
 
 // A line of roff text: one that would begin with a dot or a quote gets a zero-width start.
 std::string textLine(std::string_view line) {
-    const std::string text = inlineText(line);
+    std::string text = inlineText(line);
     if (!text.empty() && (text[0] == '.' || text[0] == '\'')) {
         return "\\&" + text;
     }
