@@ -71,7 +71,7 @@ TEST(LevelSetRules, NoEarlyDefaultCabinIsRiskierThanTheMedianOfTheLastTen) {
 // decisions, walk for at most half of its shortest solution, and need every kind of mechanic
 // tile it holds.
 const std::set<std::string> RebuiltSecondSetCabins = {
-    "Z teleportu", "Celownik", "Przeciety lont", "Dwa magnesy",      "Z progu",
+    "Z teleportu", "Celownik", "Przeciety lont", "Miedzy wybuchami", "Dwa magnesy", "Z progu",
     "Dwa lonty",   "Sztafeta", "Szyb",           "Tarcza z ladunku",
 };
 
