@@ -4,6 +4,7 @@
 
 #include "controls/play_keys.h"
 #include "files/level_set.h"
+#include "game/board_drawing.h"
 #include "game/menu.h"
 #include "game/screen_layout.h"
 #include "game/screen_view.h"

@@ -1,5 +1,6 @@
 #include "files/picture_text.h"
 #include "files/pictures.h"
+#include "game/board_drawing.h"
 #include "model/cabin.h"
 
 #include "test_support.h"

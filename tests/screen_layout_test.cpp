@@ -1,4 +1,5 @@
 #include "files/pictures.h"
+#include "game/board_drawing.h"
 #include "game/menu.h"
 #include "game/screen_layout.h"
 #include "model/cabin.h"

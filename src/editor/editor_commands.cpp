@@ -8,6 +8,7 @@
 #include "files/file_names.h"
 #include "files/level_set.h"
 #include "files/pictures.h"
+#include "game/board_drawing.h"
 #include "game/run_game.h"
 #include "game/screen_layout.h"
 #include "game/screen_view.h"

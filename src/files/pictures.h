@@ -1,11 +1,10 @@
 #pragma once
-// The picture bank and the drawing of cabins.
+// The picture bank.
 //
 // Picture n, n = 1..24, is a 20 x 20 picture block as grabPicture makes it (246 bytes):
 // 1..20 the tile of the same code, 21 the blank cell, 22 the editor cursor, 23 the player
 // on a teleport, 24 the open exit.
 
-#include "model/cabin.h"
 #include "model/picture_numbers.h"
 #include "screen/graphics.h"
 
@@ -35,9 +34,5 @@ class PictureBank {
 PictureBank readPictureBank();
 // As readPictureBank(), from the picture bank at the given game path.
 PictureBank readPictureBank(std::string_view gamePath);
-// Draws the pictures of the cabin's cells 1..20 by copying; other cells are not drawn.
-void drawCabin(const PictureBank& pictures, const Cabin& cabin);
-// Draws picture `picture` at board cell (x, y), whose top-left pixel is (160 + 20x, 20y).
-void drawCellPicture(const PictureBank& pictures, int x, int y, int picture, DrawMode mode);
 
 } // namespace kajuta

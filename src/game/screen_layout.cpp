@@ -1,6 +1,7 @@
 #include "game/screen_layout.h"
 
 #include "files/pictures.h"
+#include "game/board_drawing.h"
 #include "model/board_screen.h"
 #include "model/cabin.h"
 #include "platform/clock.h"

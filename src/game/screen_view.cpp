@@ -3,6 +3,7 @@
 #include "controls/play_keys.h"
 #include "dialogs/key_help.h"
 #include "files/pictures.h"
+#include "game/board_drawing.h"
 #include "game/hint.h"
 #include "game/save_dialog.h"
 #include "game/screen_layout.h"
