@@ -3,6 +3,8 @@
 
 #include "test_support.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 
 namespace kajuta::test {
@@ -52,36 +54,79 @@ TEST(WrapMessage, CutsAtTheLastSpaceAmongTwentyThreeCharacters) {
     EXPECT_EQ(overwriteQuestionText("test").size(), 54u);
 }
 
+// The rows of white text inside the body of a box at (BoxX, BoxY): each band runs from the
+// first to the last row holding a white pixel, with rows without one between the bands.
+struct TextBand {
+    int top, bottom, left, right;
+};
+
+std::vector<TextBand> textBands() {
+    std::vector<TextBand> bands;
+    bool inBand = false;
+    for (int y = BoxY + 1; y < BoxY + 100; ++y) {
+        int left = ScreenWidth, right = -1;
+        for (int x = BoxX + 1; x < BoxX + 350; ++x) {
+            if (getPixel(x, y) == 15) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (right < 0) {
+            inBand = false;
+            continue;
+        }
+        if (!inBand) {
+            bands.push_back({y, y, left, right});
+            inBand = true;
+        }
+        TextBand& band = bands.back();
+        band.bottom = y;
+        band.left = std::min(band.left, left);
+        band.right = std::max(band.right, right);
+    }
+    return bands;
+}
+
+// Over a blank screen the box shows its lines in white, each centred on its row, and the
+// whole box looks as the golden pictures hold it.
 TEST_F(BoxTest, LinesStandCentredOnTheirRows) {
     const struct {
         std::string text;
         std::vector<int> centres; // y of each line's centre, relative to the box
+        const char* golden;
     } cases[] = {
-        {"Plik: \"a\" nie istnieje", {45}},
-        {levelSetMissingText("abc"), {35, 60}},
-        {overwriteQuestionText("test"), {22, 47, 72}},
-        {overwriteQuestionText("aaaaaaaaaaaaaaaaaaaa"), {10, 35, 60, 85}},
+        {"Plik: \"a\" nie istnieje", {45}, "box_one_line.png"},
+        {levelSetMissingText("abc"), {35, 60}, "box_two_lines.png"},
+        {overwriteQuestionText("test"), {22, 47, 72}, "box_three_lines.png"},
+        // Four lines, of which the three of a single space show nothing.
+        {overwriteQuestionText("aaaaaaaaaaaaaaaaaaaa"), {10}, "box_four_lines.png"},
     };
     for (const auto& c : cases) {
-        // What the box must show over a blank screen: the frame and the lines, each centred.
-        openGraphics();
-        drawFramedBox(BoxX, BoxY, BoxX + 350, BoxY + 100, 15, 8);
-        setTextStyle(1, 0, 1);
-        setTextAlign(HorizontalAlign::Center, VerticalAlign::Center);
-        MessageLines lines;
-        wrapMessage(c.text, lines);
-        for (std::size_t i = 0; i < c.centres.size(); ++i) {
-            drawText(BoxX + 180, BoxY + c.centres[i], lines[i]);
-        }
-        const Framebuffer expected = framebuffer();
-
+        SCOPED_TRACE(c.text);
         openGraphics();
         setTextStyle(1, 0, 3);
         EXPECT_THROW(showMessage(BoxX, BoxY, c.text), RunFinished);
-        EXPECT_TRUE(framebuffer() == expected) << c.text;
         EXPECT_EQ(getTextSettings(),
                   (TextSettings{1, 0, 3, HorizontalAlign::Left, VerticalAlign::Top}))
             << "the caller's text settings are back before the key is read";
+        const std::vector<TextBand> bands = textBands();
+        ASSERT_EQ(bands.size(), c.centres.size());
+        if (c.text.size() <= MessageLineLength) {
+            // One line with no space at either end: its ink is centred as the line is.
+            EXPECT_LE(std::abs(bands[0].left + bands[0].right - 2 * (BoxX + 180)), 1)
+                << "a line is centred 5 pixels right of the body's middle";
+        }
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            // The capitals stand 12 pixels high around the centre; brackets and the
+            // descenders of "j" reach a little further.
+            const int centre = BoxY + c.centres[i];
+            EXPECT_GE(bands[i].top, centre - 8) << "line " << i;
+            EXPECT_LE(bands[i].top, centre - 5) << "line " << i;
+            EXPECT_GE(bands[i].bottom, centre + 5) << "line " << i;
+            EXPECT_LE(bands[i].bottom, centre + 9) << "line " << i;
+        }
+        EXPECT_TRUE(regionMatchesGolden(currentScreenImage(), BoxX - 7, BoxY - 7, BoxX + 357,
+                                        BoxY + 107, c.golden));
     }
 }
 
