@@ -1,12 +1,11 @@
 #include "play_fixture.h"
 
-#include "game/screen_layout.h"
 #include "play/moves.h"
 
 namespace kajuta::test {
 namespace {
 
-class MovesTest : public PlatformTest {};
+class MovesTest : public PlayRulesTest {};
 
 TEST_F(MovesTest, ArrowsTowardsTheBorderDoNothing) {
     const struct {
@@ -18,34 +17,31 @@ TEST_F(MovesTest, ArrowsTowardsTheBorderDoNothing) {
          "Down Right"},
     };
     for (const auto& c : cases) {
-        PlayState state = setUpPlay(cabinFromRows(c.rows), false, testView(), sessionInput());
+        PlayState state = play(c.rows);
         const int x = state.playerX;
         const int y = state.playerY;
         press(state, c.keys);
         EXPECT_EQ(state.playerX, x) << c.keys;
         EXPECT_EQ(state.playerY, y) << c.keys;
-        EXPECT_TRUE(cellShows(x, y, Picture::Player)) << c.keys;
+        EXPECT_TRUE(view.shows(x, y, Picture::Player)) << c.keys;
     }
 }
 
 TEST_F(MovesTest, PieceIsPushedOneCellAndThePlayerFollows) {
     for (char piece : std::string("-|7rLJAXB")) {
-        clearScreen();
-        PlayState state = setUpPlay(cabinFromRows({std::string("@") + piece + "."}), false,
-                                    testView(), sessionInput());
+        PlayState state = play({std::string("@") + piece + "."});
         press(state, "Right");
         EXPECT_EQ(playRows(state)[0].substr(0, 3), std::string("..") + piece) << piece;
         EXPECT_EQ(state.playerX, 2) << piece;
-        EXPECT_TRUE(cellShows(2, 1, Picture::Blank, true)) << piece;
-        EXPECT_TRUE(cellShows(3, 1, *tileFromCharacter(piece))) << piece;
-        EXPECT_TRUE(cellIsBlack(1, 1)) << piece;
+        EXPECT_TRUE(view.shows(2, 1, Picture::Blank, true)) << piece;
+        EXPECT_TRUE(view.shows(3, 1, *tileFromCharacter(piece))) << piece;
+        EXPECT_TRUE(view.showsNothing(1, 1)) << piece;
     }
 }
 
 TEST_F(MovesTest, PieceIsNotPushedOntoAnythingButAnEmptyCell) {
     for (char beyond : std::string("o-|7rLJAXBTES><^v%#")) {
-        PlayState state = setUpPlay(cabinFromRows({std::string("@X") + beyond}), false, testView(),
-                                    sessionInput());
+        PlayState state = play({std::string("@X") + beyond});
         press(state, "Right");
         EXPECT_EQ(playRows(state)[0].substr(0, 3), std::string(".X") + beyond) << beyond;
         EXPECT_EQ(state.playerX, 1) << beyond;
@@ -58,14 +54,14 @@ TEST_F(MovesTest, PieceIsNotPushedOutOfTheGrid) {
     rows[1] = "....................@";
     rows[11] = ".@";
     rows[12] = ".|";
-    PlayState state = setUpPlay(cabinFromRows(rows), false, testView(), sessionInput());
+    PlayState state = play(rows);
     press(state, "Up Right");
     EXPECT_EQ(state.playerX, 21);
     EXPECT_EQ(state.playerY, 1);
     EXPECT_EQ(playRows(state)[0].substr(20), ".X");
     rows[0] = "";
     rows[1] = "";
-    PlayState lower = setUpPlay(cabinFromRows(rows), false, testView(), sessionInput());
+    PlayState lower = play(rows);
     press(lower, "Down Down");
     EXPECT_EQ(lower.playerX, 2);
     EXPECT_EQ(lower.playerY, 13);
@@ -75,8 +71,7 @@ TEST_F(MovesTest, PieceIsNotPushedOutOfTheGrid) {
 
 TEST_F(MovesTest, StepsIntoWallsAndAttractorsAreRefused) {
     for (char tile : std::string("#><^v%")) {
-        PlayState state = setUpPlay(cabinFromRows({std::string(".") + tile + ".", "", ".@"}), false,
-                                    testView(), sessionInput());
+        PlayState state = play({std::string(".") + tile + ".", "", ".@"});
         press(state, "Up Up");
         EXPECT_EQ(state.playerY, 2) << tile;
         EXPECT_EQ(playRows(state)[0][1], tile);
@@ -89,83 +84,62 @@ TEST_F(MovesTest, PlayerWalksOntoTeleportExitAndSourceAndTheyStay) {
         TileCode code;
     } cases[] = {{'T', Teleport}, {'E', Exit}, {'S', Source}};
     for (const auto& c : cases) {
-        clearScreen();
-        PlayState state = setUpPlay(cabinFromRows({std::string("@") + c.tile}), false, testView(),
-                                    sessionInput());
+        PlayState state = play({std::string("@") + c.tile});
         press(state, "Right");
         EXPECT_EQ(state.playerX, 2) << c.tile;
         EXPECT_EQ(getCell(2, 1, state.playGrid), c.code) << c.tile;
     }
     // Drawn over its picture with exclusive-or (the Exit is redrawn by the exit test).
-    PlayState state = setUpPlay(cabinFromRows({"@S"}), false, testView(), sessionInput());
+    PlayState state = play({"@S"});
     press(state, "Right");
-    EXPECT_TRUE(cellShows(2, 1, Source, true));
+    EXPECT_TRUE(view.shows(2, 1, Source, true));
 }
 
 TEST_F(MovesTest, TwoPiecesInARowAreNotPushed) {
-    PlayState state = setUpPlay(cabinFromRows({"", "@-A."}), false, testView(), sessionInput());
+    PlayState state = play({"", "@-A."});
     press(state, "Right");
     EXPECT_EQ(playRows(state)[1].substr(0, 4), ".-A.");
     EXPECT_EQ(state.playerX, 1);
 }
 
 TEST_F(MovesTest, StartBehindAPieceCountsAsFree) {
-    PlayState state = playStateOn(cabinFromRows({"..X@"}));
+    PlayState state = stateOn(cabinFromRows({"..X@"}));
     EXPECT_TRUE(tryMove(3, 1, 4, 1, state));
     EXPECT_EQ(gridRows(state.playGrid)[0].substr(0, 4), "...X");
-    PlayState beyondBoard = playStateOn(cabinFromRows({"X"}));
+    PlayState beyondBoard = stateOn(cabinFromRows({"X"}));
     EXPECT_FALSE(tryMove(1, 1, 0, 1, beyondBoard));
 }
 
 TEST_F(MovesTest, VialIsCollectedCountedAndShownInThePanel) {
-    testView().setPlace({"", StartLives, 1});
     for (bool updateStatus : {true, false}) {
-        clearScreen();
-        PlayState state =
-            setUpPlay(cabinFromRows({"@oo"}), updateStatus, testView(), sessionInput());
-        const Framebuffer before = framebuffer();
+        PlayState state = play({"@oo"}, updateStatus);
         press(state, "Right");
-        EXPECT_EQ(shownStatus().vialsCollected, 1);
+        EXPECT_EQ(view.vialsCollected, 1);
+        EXPECT_EQ(view.vialsInCabin, 2);
+        EXPECT_EQ(view.statusShown, updateStatus) << "the panel shows the vials only when asked";
         EXPECT_EQ(state.playerX, 2);
         EXPECT_EQ(playRows(state)[0].substr(0, 3), "..o");
-        EXPECT_TRUE(cellShows(2, 1, Picture::Blank, true));
-        auto panelChanged = [&before] {
-            for (int y = 360; y <= 390; ++y) {
-                for (int x = 280; x <= 400; ++x) {
-                    if (framebuffer()[y * ScreenWidth + x] != before[y * ScreenWidth + x]) {
-                        return true;
-                    }
-                }
-            }
-            return false;
-        };
-        EXPECT_EQ(panelChanged(), updateStatus);
-        if (updateStatus) {
-            const Framebuffer shown = framebuffer();
-            drawStatusValues({1, StartLives, 1, 2});
-            EXPECT_EQ(framebuffer(), shown) << "the panel shows 1 <2>";
-        }
+        EXPECT_TRUE(view.shows(2, 1, Picture::Blank, true));
     }
 }
 
 TEST_F(MovesTest, VialCountWrapsAfter255) {
-    PlayState state = playStateOn(cabinFromRows({"o"}));
+    PlayState state = stateOn(cabinFromRows({"o"}));
     state.vialsCollected = 255;
     EXPECT_TRUE(tryMove(1, 1, 2, 1, state));
     EXPECT_EQ(state.vialsCollected, 0);
 }
 
 TEST_F(MovesTest, HeldPlayerPushesAndCollectsWithoutMoving) {
-    PlayState state =
-        setUpPlay(cabinFromRows({".o.", ".@>", ".-.", "..."}), false, testView(), sessionInput());
+    PlayState state = play({".o.", ".@>", ".-.", "..."});
     press(state, "Up Down Left");
     EXPECT_EQ(state.playerX, 2);
     EXPECT_EQ(state.playerY, 2);
     EXPECT_EQ(gridRows(state.playGrid)[0].substr(0, 3), "...");
     EXPECT_EQ(gridRows(state.playGrid)[2].substr(0, 3), "...");
     EXPECT_EQ(gridRows(state.playGrid)[3].substr(0, 3), ".-.");
-    EXPECT_EQ(shownStatus().vialsCollected, 1);
-    EXPECT_TRUE(cellShows(2, 2, Picture::Player));
+    EXPECT_EQ(view.vialsCollected, 1);
+    EXPECT_TRUE(view.shows(2, 2, Picture::Player));
 }
 
 } // namespace

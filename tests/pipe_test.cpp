@@ -5,7 +5,7 @@
 namespace kajuta::test {
 namespace {
 
-class PipeTest : public PlatformTest {};
+class PipeTest : public PlayRulesTest {};
 
 struct Step {
     int dx, dy;
@@ -44,7 +44,7 @@ TEST_F(PipeTest, TurnTableEntries) {
             setCell(pieceX, pieceY, *tileFromCharacter(entry.piece), cabin);
             setCell(pieceX - entry.moving.dx, pieceY - entry.moving.dy, Source, cabin);
             setCell(pieceX + side.dx, pieceY + side.dy, Exit, cabin);
-            PlayState state = setUpPlay(cabin, false, testView(), sessionInput());
+            PlayState state = playOf(cabin);
             tracePipe(state);
             EXPECT_EQ(state.connected, sameStep(side, entry.leaves))
                 << entry.piece << " moving " << entry.moving.dx << "," << entry.moving.dy
@@ -73,7 +73,7 @@ TEST_F(PipeTest, TraceFollowsALongPipeAndEndsAtAnythingElse) {
         {{"S", "", "@"}, false},  // the trace runs off the board
     };
     for (const auto& c : cases) {
-        PlayState state = setUpPlay(cabinFromRows(c.rows), false, testView(), sessionInput());
+        PlayState state = play(c.rows);
         tracePipe(state);
         std::string shown;
         for (const std::string& row : c.rows) {
@@ -85,13 +85,12 @@ TEST_F(PipeTest, TraceFollowsALongPipeAndEndsAtAnythingElse) {
 
 TEST_F(PipeTest, AnyExitConnectsButOnlyTheLastFoundIsDrawnAndCounts) {
     // Exits at (1,3) and (5,1); the pipe reaches the first, the set-up keeps the second.
-    PlayState state =
-        setUpPlay(cabinFromRows({"@...E", "", "ES"}), false, testView(), sessionInput());
+    PlayState state = play({"@...E", "", "ES"});
     EXPECT_EQ(state.exitX, 5);
     press(state, "x");
     EXPECT_TRUE(state.connected);
-    EXPECT_TRUE(cellShows(5, 1, Picture::ExitOpen));
-    EXPECT_TRUE(cellShows(1, 3, Exit)) << "the first exit keeps its closed picture";
+    EXPECT_TRUE(view.shows(5, 1, Picture::ExitOpen));
+    EXPECT_TRUE(view.shows(1, 3, Exit)) << "the first exit keeps its closed picture";
     press(state, "Down Down");
     EXPECT_EQ(state.playerY, 3);
     EXPECT_FALSE(state.onExit) << "standing on an exit the set-up did not keep";
@@ -100,39 +99,37 @@ TEST_F(PipeTest, AnyExitConnectsButOnlyTheLastFoundIsDrawnAndCounts) {
 
 TEST_F(PipeTest, ExitOpensAtTheKeyThatCompletesBothConditions) {
     // The pipe is complete; the vial is missing until the second key.
-    PlayState state =
-        setUpPlay(cabinFromRows({"S-E", "", "@o"}), false, testView(), sessionInput());
+    PlayState state = play({"S-E", "", "@o"});
     press(state, "x");
     EXPECT_TRUE(state.connected);
     EXPECT_FALSE(state.allVials);
-    EXPECT_TRUE(cellShows(3, 1, Picture::ExitClosed));
+    EXPECT_TRUE(view.shows(3, 1, Picture::ExitClosed));
     press(state, "Right");
     EXPECT_TRUE(state.allVials);
-    EXPECT_TRUE(cellShows(3, 1, Picture::ExitOpen));
+    EXPECT_TRUE(view.shows(3, 1, Picture::ExitOpen));
     // Pushing a piece out of the pipe closes it again at that key.
-    PlayState broken = setUpPlay(cabinFromRows({".@", "S-E"}), false, testView(), sessionInput());
+    PlayState broken = play({".@", "S-E"});
     press(broken, "x");
-    EXPECT_TRUE(cellShows(3, 2, Picture::ExitOpen));
+    EXPECT_TRUE(view.shows(3, 2, Picture::ExitOpen));
     press(broken, "Down");
     EXPECT_EQ(playRows(broken)[1].substr(0, 3), "S.E");
     EXPECT_FALSE(broken.connected);
-    EXPECT_TRUE(cellShows(3, 2, Picture::ExitClosed));
+    EXPECT_TRUE(view.shows(3, 2, Picture::ExitClosed));
 }
 
 // A blast clears the piece of a connected pipe; the exit stays open until the next key.
 TEST_F(PipeTest, BlastBreakingThePipeLeavesTheExitOpenUntilTheNextKey) {
-    PlayState state =
-        setUpPlay(cabinFromRows({"", "", "...S-E", "....X..@"}), false, testView(), sessionInput());
+    PlayState state = play({"", "", "...S-E", "....X..@"});
     press(state, "a");
     EXPECT_TRUE(state.connected);
-    EXPECT_TRUE(cellShows(6, 3, Picture::ExitOpen));
+    EXPECT_TRUE(view.shows(6, 3, Picture::ExitOpen));
     idle(state, 200);
     EXPECT_EQ(playRows(state)[2].substr(0, 6), "...S.E");
     EXPECT_TRUE(state.connected);
-    EXPECT_TRUE(cellShows(6, 3, Picture::ExitOpen));
+    EXPECT_TRUE(view.shows(6, 3, Picture::ExitOpen));
     press(state, "x");
     EXPECT_FALSE(state.connected);
-    EXPECT_TRUE(cellShows(6, 3, Picture::ExitClosed));
+    EXPECT_TRUE(view.shows(6, 3, Picture::ExitClosed));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/screen_view.h"
 #include "model/cabin_text.h"
 #include "play/play_loop.h"
+#include "recording_play_view.h"
 #include "test_support.h"
 
 #include <array>
@@ -64,15 +65,6 @@ inline std::vector<std::string> playRows(const PlayState& state) {
     return gridRows(state.playGrid);
 }
 
-// A play state on the grid, before any set-up, that shows on the screen.
-inline PlayState playStateOn(const Cabin& grid) {
-    PlayState state;
-    state.view = &testView();
-    state.input = &sessionInput();
-    state.playGrid = grid;
-    return state;
-}
-
 // One pass per key of the script words.
 inline void press(PlayState& state, const std::string& words) {
     for (const KeyPress& key : keys(words)) {
@@ -85,6 +77,36 @@ inline void idle(PlayState& state, int passes) {
         runPass(state, std::nullopt);
     }
 }
+
+// For the tests of the rules: play through a view that records what play reports, with the
+// session's keys and clock.
+class PlayRulesTest : public PlatformTest {
+  protected:
+    // A play of the cabin from rows of the text form, set up afresh with a fresh view.
+    PlayState play(const std::vector<std::string>& rows, bool updateStatus = false) {
+        return playOf(cabinFromRows(rows), updateStatus);
+    }
+    PlayState playOf(const Cabin& cabin, bool updateStatus = false) {
+        view = RecordingPlayView{};
+        return setUpPlay(cabin, updateStatus, view, sessionInput());
+    }
+    // A play state on the grid, before any set-up, that reports to the view.
+    PlayState stateOn(const Cabin& grid) {
+        PlayState state;
+        state.view = &view;
+        state.input = &sessionInput();
+        state.playGrid = grid;
+        return state;
+    }
+    // playCabin through the view, with the keys typed before it.
+    PlayResult playWhole(const Cabin& cabin, const std::string& typed, bool updateStatus = false) {
+        view = RecordingPlayView{};
+        typeKeys(keys(typed));
+        return playCabin(cabin, updateStatus, view, sessionInput());
+    }
+
+    RecordingPlayView view;
+};
 
 // Writes DANE/proba.gra of the cabins (each as rows of the text form) into the game
 // directory through the game's writer.

@@ -1,7 +1,9 @@
 // What play reports to its view, and play without a screen: a view that records the calls,
 // and the solver, which plays through a view that draws nothing.
 #include "play_fixture.h"
+#include "recording_play_view.h"
 
+#include "game/screen_layout.h"
 #include "game/screen_view.h"
 #include "model/picture_numbers.h"
 #include "platform/clock.h"
@@ -14,38 +16,11 @@
 namespace kajuta::test {
 namespace {
 
-class RecordingView : public PlayView {
-  public:
-    std::vector<std::string> calls;
-
-    void cabinShown(const Cabin&) override { calls.push_back("cabin"); }
-    void cellPicture(int x, int y, int picture, DrawMode mode) override {
-        calls.push_back("cell " + std::to_string(x) + "," + std::to_string(y) + " " +
-                        std::to_string(picture) + (mode == DrawMode::Xor ? " xor" : " copy"));
-    }
-    void shotDot(int x, int y, bool shown) override {
-        calls.push_back("dot " + std::to_string(x) + "," + std::to_string(y) +
-                        (shown ? " on" : " off"));
-    }
-    void statusChanged(const PlayState& state) override {
-        calls.push_back("vials " + std::to_string(state.vialsCollected) + " of " +
-                        std::to_string(state.vialsInCabin));
-    }
-    void boardWiped() override { calls.push_back("wipe"); }
-    void saveRequested(const Cabin&) override { calls.push_back("save"); }
-    void keyHelpRequested() override { calls.push_back("help"); }
-    void playEnded(const PlayState&) override { calls.push_back("end"); }
-    void playRestored(const PlayState&) override { calls.push_back("restored"); }
-    bool undoAllowed() const override { return false; }
-    void keyTaken(std::uint32_t, const KeyPress&) override {}
-    void hintRequested(const PlayState&) override { calls.push_back("hint"); }
-};
-
 using Calls = std::vector<std::string>;
 
 TEST(PlayViewTest, SetUpShowsTheCabinThenTheFigureThenTheVials) {
     resetPlatform();
-    RecordingView view;
+    RecordingPlayView view;
     OwnClockInput input;
     setUpPlay(cabinFromRows({".o", ".@o"}), false, view, input);
     EXPECT_EQ(view.calls, (Calls{"cabin", "cell 2,2 15 xor", "vials 0 of 2"}));
@@ -53,7 +28,7 @@ TEST(PlayViewTest, SetUpShowsTheCabinThenTheFigureThenTheVials) {
 
 TEST(PlayViewTest, StepsPushesAndVialsAreReportedInTheOrderTheGameDrawsThem) {
     resetPlatform();
-    RecordingView view;
+    RecordingPlayView view;
     OwnClockInput input;
     PlayState state = setUpPlay(cabinFromRows({"@-.", ".o"}), false, view, input);
     view.calls.clear();
@@ -69,7 +44,7 @@ TEST(PlayViewTest, StepsPushesAndVialsAreReportedInTheOrderTheGameDrawsThem) {
 
 TEST(PlayViewTest, GivingUpSavingAndHelpGoToTheView) {
     resetPlatform();
-    RecordingView view;
+    RecordingPlayView view;
     OwnClockInput input;
     PlayState state = setUpPlay(cabinFromRows({"@"}), false, view, input);
     view.calls.clear();
@@ -127,6 +102,26 @@ TEST_F(ScreenViewTest, CopiesOverOtherPixelsAndChangedPicturesAreDrawn) {
     view.usePictures(built);
     view.cellPicture(5, 5, Picture::ExitClosed, DrawMode::Copy);
     EXPECT_TRUE(cellShows(5, 5, Picture::ExitClosed));
+}
+
+// The panel shows the reported vials only while the play updates the status: the game's
+// play does, the editor's test play does not.
+TEST_F(ScreenViewTest, PanelShowsTheVialsOnlyWhenPlayUpdatesTheStatus) {
+    ScreenPlayView& view = testView();
+    view.setPlace({"", StartLives, 1});
+    PlayState state;
+    state.vialsCollected = 1;
+    state.vialsInCabin = 2;
+    for (bool updateStatus : {false, true}) {
+        clearScreen();
+        const Framebuffer before = framebuffer();
+        state.updateStatus = updateStatus;
+        view.statusChanged(state);
+        EXPECT_EQ(framebuffer() != before, updateStatus);
+    }
+    const Framebuffer shown = framebuffer();
+    drawStatusValues({1, StartLives, 1, 2});
+    EXPECT_EQ(framebuffer(), shown) << "cabin 1, the lives, 1 <2>";
 }
 
 } // namespace
