@@ -299,13 +299,13 @@ using CellImage = std::array<std::uint8_t, 400>;
 inline CellImage pictureImage(int picture) {
     const PictureBlock& block = testPictures()[picture];
     CellImage image{};
-    constexpr int planeBytes = 3;
+    constexpr int PlaneBytes = 3;
     for (int row = 0; row < 20; ++row) {
         for (int column = 0; column < 20; ++column) {
             int colour = 0;
             for (int plane = 0; plane < 4; ++plane) {
                 const std::size_t byte =
-                    static_cast<std::size_t>(4 + (row * 4 + plane) * planeBytes + column / 8);
+                    static_cast<std::size_t>(4 + (row * 4 + plane) * PlaneBytes + column / 8);
                 if ((block[byte] >> (7 - column % 8)) & 1) {
                     colour |= 1 << plane;
                 }
