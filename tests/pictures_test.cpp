@@ -329,17 +329,20 @@ TEST_F(PicturesTest, BadPictureBanksStopWithTheErrorNamingTheFile) {
     }
 }
 
-// End to end: the program stops at start-up without a whole picture bank.
+// End to end: the program stops at start-up without a whole picture bank, before it reads
+// the default level set.
 TEST(PictureBankProgramTest, MissingOrShortBankStopsTheStartUp) {
     const struct {
         const char* what;
         long keepBytes; // -1: remove the file
         const char* error;
+        bool withoutDefaultSet;
     } cases[] = {
-        {"missing", -1, "Runtime error 2"},
-        {"empty", 0, "Runtime error 100"},
-        {"23 records", 23 * PictureRecordSize, "Runtime error 100"},
-        {"one byte short", 24 * PictureRecordSize - 1, "Runtime error 100"},
+        {"missing", -1, "Runtime error 2", false},
+        {"empty", 0, "Runtime error 100", false},
+        {"23 records", 23 * PictureRecordSize, "Runtime error 100", false},
+        {"one byte short", 24 * PictureRecordSize - 1, "Runtime error 100", false},
+        {"short, and no default level set", 100, "Runtime error 100", true},
     };
     for (const auto& c : cases) {
         GameDir game;
@@ -349,11 +352,15 @@ TEST(PictureBankProgramTest, MissingOrShortBankStopsTheStartUp) {
         } else {
             fs::resize_file(bank, static_cast<std::uintmax_t>(c.keepBytes));
         }
+        if (c.withoutDefaultSet) {
+            fs::remove(game.path() / "DANE" / "morvi.gra");
+        }
         const RunResult run = runProgram(game.path(), ToMenu + "Esc");
         EXPECT_NE(run.exitCode, 0) << c.what;
         EXPECT_NE(run.output.find(c.error), std::string::npos) << c.what << "\n" << run.output;
         EXPECT_NE(run.output.find("Rysunki.dat"), std::string::npos) << c.what << "\n"
                                                                      << run.output;
+        EXPECT_EQ(run.output.find("morvi"), std::string::npos) << c.what << "\n" << run.output;
     }
 }
 
