@@ -80,14 +80,14 @@ TEST_F(AttractorsTest, PullsTowardsTheNearestOpenAttractor) {
 // cells passed over are black again.
 TEST_F(AttractorsTest, PullMovesTheFigureCellByCell) {
     PlayState state = startPlay({"", "", "", "....@", "", "", "", "", "", "", "....v"});
-    const CellPixels attractor = cellPixels(5, 11);
+    const RecordingPlayView::Shown attractor = view.cell(5, 11);
     scanAttractors(state);
     EXPECT_EQ(state.playerY, 10);
     for (int y = 4; y <= 9; ++y) {
-        EXPECT_EQ(cellPixels(5, y), blackCell()) << "row " << y;
+        EXPECT_TRUE(view.showsNothing(5, y)) << "row " << y;
     }
-    EXPECT_EQ(cellPixels(5, 10), picturePixels(Picture::Player));
-    EXPECT_EQ(cellPixels(5, 11), attractor);
+    EXPECT_TRUE(view.shows(5, 10, Picture::Player));
+    EXPECT_EQ(view.cell(5, 11), attractor);
 }
 
 // A held player is found at distance 1 in every later pass and cannot walk away.
@@ -137,13 +137,12 @@ TEST_F(AttractorsTest, PullOffATeleportLeavesTheTeleportPicture) {
     beginPass(state);
     scanAttractors(state);
     EXPECT_EQ(state.playerX, 5);
-    EXPECT_EQ(cellPixels(1, 3), picturePixels(Picture::Teleport));
+    EXPECT_TRUE(view.shows(1, 3, Picture::Teleport));
     checkTeleport(state);
-    EXPECT_EQ(cellPixels(1, 1),
-              exclusiveOr(picturePixels(Picture::Blank), picturePixels(Picture::Teleport)))
+    EXPECT_TRUE(view.showsOver(1, 1, Picture::Blank, Picture::Teleport))
         << "the teleport left is unmarked as always";
-    EXPECT_EQ(cellPixels(1, 3), picturePixels(Picture::Teleport));
-    EXPECT_EQ(cellPixels(5, 3), picturePixels(Picture::Player));
+    EXPECT_TRUE(view.shows(1, 3, Picture::Teleport));
+    EXPECT_TRUE(view.shows(5, 3, Picture::Player));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 namespace kajuta::test {
 namespace {
 
-class MechanicsPlayTest : public PlatformTest {};
+class MechanicsPlayTest : public PlayRulesTest {};
 
 // Passes until the counter reaches `pass`.
 void idleUntil(PlayState& state, int pass) {
@@ -18,8 +18,7 @@ void idleUntil(PlayState& state, int pass) {
 // block is cleared at pass 80 (k + 1), the block of the explosive diagonally next to it at
 // pass 112 (k + 2).
 TEST_F(MechanicsPlayTest, ChainGoesOffAtTheTicksAfterTheHit) {
-    PlayState state =
-        setUpPlay(cabinFromRows({"@.X.o", "...X", "....o"}), false, testView(), sessionInput());
+    PlayState state = play({"@.X.o", "...X", "....o"});
     press(state, "d");
     idleUntil(state, 48);
     EXPECT_EQ(state.pendingBlasts.size(), 1u);
@@ -29,32 +28,32 @@ TEST_F(MechanicsPlayTest, ChainGoesOffAtTheTicksAfterTheHit) {
     EXPECT_EQ(playRows(state)[0].substr(0, 5), "....o");
     EXPECT_EQ(playRows(state)[1].substr(0, 5), ".....");
     EXPECT_EQ(playRows(state)[2].substr(0, 5), "....o");
-    EXPECT_TRUE(cellShows(3, 1, Picture::Blank));
+    EXPECT_TRUE(view.shows(3, 1, Picture::Blank));
     idleUntil(state, 111);
     EXPECT_EQ(playRows(state)[2].substr(0, 5), "....o");
     idleUntil(state, 112);
     EXPECT_EQ(playRows(state)[0].substr(0, 5), ".....");
     EXPECT_EQ(playRows(state)[2].substr(0, 5), ".....");
-    EXPECT_TRUE(cellShows(5, 3, Picture::Blank));
+    EXPECT_TRUE(view.shows(5, 3, Picture::Blank));
     EXPECT_TRUE(state.pendingBlasts.empty());
-    EXPECT_TRUE(cellShows(1, 1, Picture::Player)) << "the figure is where it was";
+    EXPECT_TRUE(view.shows(1, 1, Picture::Player)) << "the figure is where it was";
 }
 
 // The pull comes in the first pass, before any key, at 100 ms a cell.
 TEST_F(MechanicsPlayTest, PullComesInTheFirstPassBeforeAnyKey) {
-    PlayState state = setUpPlay(cabinFromRows({"@...>"}), false, testView(), sessionInput());
+    PlayState state = play({"@...>"});
     const std::uint64_t before = clockMicros();
     idle(state, 1);
     EXPECT_EQ(state.playerX, 4);
     EXPECT_EQ(clockMicros() - before, 300500u) << "three cells of 100 ms and one pass of 500 µs";
-    EXPECT_TRUE(cellShows(4, 1, Picture::Player));
-    EXPECT_TRUE(cellIsBlack(1, 1));
+    EXPECT_TRUE(view.shows(4, 1, Picture::Player));
+    EXPECT_TRUE(view.showsNothing(1, 1));
 }
 
 // A step into the line of an attractor: the pull comes in the next pass, and the arrow key
 // of that pass does not move the player.
 TEST_F(MechanicsPlayTest, SteppingIntoTheLineIsPulledNextPassAndHeld) {
-    PlayState state = setUpPlay(cabinFromRows({".@", "....>"}), false, testView(), sessionInput());
+    PlayState state = play({".@", "....>"});
     press(state, "Down");
     EXPECT_EQ(state.playerY, 2);
     EXPECT_EQ(state.playerX, 2);
@@ -69,40 +68,39 @@ TEST_F(MechanicsPlayTest, SteppingIntoTheLineIsPulledNextPassAndHeld) {
 // Walking onto a teleport marks it in the next pass; Space jumps at once, and the passes after
 // keep the pictures of the jump. Space again moves on, from the last to the first.
 TEST_F(MechanicsPlayTest, TeleportPicturesThroughThePasses) {
-    PlayState state =
-        setUpPlay(cabinFromRows({"@T..T", "", "....T"}), false, testView(), sessionInput());
+    PlayState state = play({"@T..T", "", "....T"});
     press(state, "Right");
-    EXPECT_TRUE(cellShows(2, 1, Picture::Teleport, true));
+    EXPECT_TRUE(view.shows(2, 1, Picture::Teleport, true));
     idle(state, 1);
-    EXPECT_TRUE(cellShows(2, 1, Picture::PlayerOnTeleport));
+    EXPECT_TRUE(view.showsOver(2, 1, Picture::Blank, Picture::PlayerOnTeleport));
     press(state, "Space");
     EXPECT_EQ(state.playerX, 5);
     EXPECT_EQ(state.playerY, 1);
-    EXPECT_TRUE(cellShows(2, 1, Picture::Teleport));
-    EXPECT_TRUE(cellShows(5, 1, Picture::PlayerOnTeleport));
+    EXPECT_TRUE(view.shows(2, 1, Picture::Teleport)) << "the jump copies the pictures";
+    EXPECT_TRUE(view.shows(5, 1, Picture::PlayerOnTeleport));
     idle(state, 2);
-    EXPECT_TRUE(cellShows(2, 1, Picture::Teleport));
-    EXPECT_TRUE(cellShows(5, 1, Picture::PlayerOnTeleport));
+    EXPECT_TRUE(view.showsOver(2, 1, Picture::Blank, Picture::Teleport));
+    EXPECT_TRUE(view.showsOver(5, 1, Picture::Blank, Picture::PlayerOnTeleport));
     EXPECT_TRUE(state.onTeleport);
     EXPECT_EQ(state.onTeleportOrdinal, 2);
     press(state, "Space Space");
     EXPECT_EQ(state.playerX, 2);
     EXPECT_EQ(state.playerY, 1);
     idle(state, 2);
-    EXPECT_TRUE(cellShows(2, 1, Picture::PlayerOnTeleport));
-    EXPECT_TRUE(cellShows(5, 1, Picture::Teleport));
-    EXPECT_TRUE(cellShows(5, 3, Picture::Teleport));
+    EXPECT_TRUE(view.showsOver(2, 1, Picture::Blank, Picture::PlayerOnTeleport));
+    EXPECT_TRUE(view.showsOver(5, 1, Picture::Blank, Picture::Teleport));
+    EXPECT_TRUE(view.showsOver(5, 3, Picture::Blank, Picture::Teleport));
 }
 
 // A blast over the player draws the figure again, so walking away leaves a blank cell.
 TEST_F(MechanicsPlayTest, BlastOverThePlayerLeavesNoFigureBehind) {
-    PlayState state = setUpPlay(cabinFromRows({"@X"}), false, testView(), sessionInput());
+    PlayState state = play({"@X"});
     press(state, "d");
     idleUntil(state, 48);
-    EXPECT_TRUE(cellShows(1, 1, Picture::Blank, true));
+    EXPECT_TRUE(view.shows(1, 1, Picture::Blank, true));
     press(state, "Down");
-    EXPECT_TRUE(cellShows(1, 1, Picture::Blank));
-    EXPECT_TRUE(cellShows(1, 2, Picture::Blank, true));
+    EXPECT_TRUE(view.shows(1, 1, Picture::Blank));
+    EXPECT_TRUE(view.shows(1, 2, Picture::Blank, true));
 }
 
 // The real program, from the menu's "Start": a shot sets off an explosive that breaks two

@@ -1,8 +1,8 @@
 #pragma once
 // A play view for the tests of the rules: it keeps what play reports instead of drawing it.
-// It holds what each board cell would show (the picture last copied there and the pictures
-// drawn over it by exclusive-or), the shot dots, the vials last reported, and every report
-// as a line of text, so that a test checks what play told the player without a screen.
+// It holds what each board cell would show (the pictures whose exclusive-or it holds), the
+// shot dots, the vials last reported, and every report as a line of text, so that a test
+// checks what play told the player without a screen.
 
 #include "model/cabin.h"
 #include "model/picture_numbers.h"
@@ -19,6 +19,20 @@ namespace kajuta::test {
 
 class RecordingPlayView : public PlayView {
   public:
+    // What a board cell shows: the pictures whose exclusive-or it holds. A copy leaves the
+    // one picture copied; an exclusive-or adds a picture, or takes it off when it is there.
+    // Nothing drawn since the cabin was shown leaves none: the cleared board.
+    struct Shown {
+        std::set<int> pictures;
+        bool operator==(const Shown&) const = default;
+    };
+    // What the whole board shows, with the shot dots.
+    struct Board {
+        std::array<Shown, BoardColumns * BoardRows> cells{};
+        std::set<std::pair<int, int>> dots;
+        bool operator==(const Board&) const = default;
+    };
+
     // Every report but the keys taken, in order: "cabin", "cell 2,1 21 copy", "cell 1,1 15
     // xor", "dot 2,1 on", "vials 1 of 2", "wipe", "save", "help", "end", "restored", "hint".
     std::vector<std::string> calls;
@@ -28,22 +42,25 @@ class RecordingPlayView : public PlayView {
     bool statusShown = false;
 
     // Whether cell (x, y) shows `picture` and, with `figure`, the player figure over it by
-    // exclusive-or, and nothing else. A picture drawn by exclusive-or on a cell that shows
-    // nothing looks as the picture copied there.
+    // exclusive-or, and nothing else.
     bool shows(int x, int y, int picture, bool figure = false) const {
-        const Shown& cell = at(x, y);
+        std::set<int> expected = {picture};
         if (figure) {
-            return cell.copied == picture && cell.xored == std::set<int>{Picture::Player};
+            expected.insert(Picture::Player);
         }
-        return (cell.copied == picture && cell.xored.empty()) ||
-               (cell.copied == Nothing && cell.xored == std::set<int>{picture});
+        return at(x, y).pictures == expected;
     }
-    // Whether nothing was drawn on cell (x, y) since the cabin was shown: the cleared board.
-    bool showsNothing(int x, int y) const {
-        const Shown& cell = at(x, y);
-        return cell.copied == Nothing && cell.xored.empty();
+    // Whether cell (x, y) shows `over` drawn by exclusive-or over `copied` (a teleport
+    // marked or unmarked over the blank picture).
+    bool showsOver(int x, int y, int copied, int over) const {
+        return at(x, y).pictures == std::set<int>{copied, over};
     }
-    bool dotShown(int x, int y) const { return dots_.count({x, y}) != 0; }
+    // Whether nothing was drawn on cell (x, y) since the cabin was shown, or what was drawn
+    // there is gone again.
+    bool showsNothing(int x, int y) const { return at(x, y).pictures.empty(); }
+    bool dotShown(int x, int y) const { return board_.dots.count({x, y}) != 0; }
+    const Shown& cell(int x, int y) const { return at(x, y); }
+    const Board& board() const { return board_; }
     int reported(const std::string& call) const {
         int count = 0;
         for (const std::string& made : calls) {
@@ -59,20 +76,20 @@ class RecordingPlayView : public PlayView {
     void cellPicture(int x, int y, int picture, DrawMode mode) override {
         calls.push_back("cell " + std::to_string(x) + "," + std::to_string(y) + " " +
                         std::to_string(picture) + (mode == DrawMode::Xor ? " xor" : " copy"));
-        Shown& cell = at(x, y);
+        std::set<int>& pictures = at(x, y).pictures;
         if (mode == DrawMode::Copy) {
-            cell = Shown{picture, {}};
-        } else if (!cell.xored.erase(picture)) {
-            cell.xored.insert(picture);
+            pictures = {picture};
+        } else if (pictures.erase(picture) == 0) {
+            pictures.insert(picture);
         }
     }
     void shotDot(int x, int y, bool shown) override {
         calls.push_back("dot " + std::to_string(x) + "," + std::to_string(y) +
                         (shown ? " on" : " off"));
         if (shown) {
-            dots_.insert({x, y});
+            board_.dots.insert({x, y});
         } else {
-            dots_.erase({x, y});
+            board_.dots.erase({x, y});
         }
     }
     void statusChanged(const PlayState& state) override {
@@ -85,10 +102,10 @@ class RecordingPlayView : public PlayView {
     // The wipe leaves a blank picture on every cell.
     void boardWiped() override {
         calls.push_back("wipe");
-        for (Shown& cell : board_) {
-            cell = Shown{Picture::Blank, {}};
+        for (Shown& cell : board_.cells) {
+            cell = Shown{{Picture::Blank}};
         }
-        dots_.clear();
+        board_.dots.clear();
     }
     void saveRequested(const Cabin&) override { calls.push_back("save"); }
     void keyHelpRequested() override { calls.push_back("help"); }
@@ -96,36 +113,40 @@ class RecordingPlayView : public PlayView {
     void playRestored(const PlayState& state) override {
         calls.push_back("restored");
         showGrid(state.playGrid);
-        at(state.playerX, state.playerY).xored.insert(Picture::Player);
+        if (state.onTeleport) {
+            at(state.playerX, state.playerY) = Shown{{Picture::Blank, Picture::PlayerOnTeleport}};
+        } else {
+            at(state.playerX, state.playerY) = Shown{{Picture::Player}};
+        }
+        for (const ShotSlot& shot : state.shotSlots) {
+            if (shot.active) {
+                board_.dots.insert({shot.x, shot.y});
+            }
+        }
+        vialsCollected = state.vialsCollected;
+        vialsInCabin = state.vialsInCabin;
     }
     bool undoAllowed() const override { return false; }
     void keyTaken(std::uint32_t, const KeyPress&) override {}
     void hintRequested(const PlayState&) override { calls.push_back("hint"); }
 
   private:
-    static constexpr int Nothing = 0;
-    struct Shown {
-        int copied = Nothing;
-        std::set<int> xored;
-    };
-
-    Shown& at(int x, int y) { return board_[static_cast<std::size_t>(gridOffset(x, y))]; }
+    Shown& at(int x, int y) { return board_.cells[static_cast<std::size_t>(gridOffset(x, y))]; }
     const Shown& at(int x, int y) const {
-        return board_[static_cast<std::size_t>(gridOffset(x, y))];
+        return board_.cells[static_cast<std::size_t>(gridOffset(x, y))];
     }
     // Every cell holding a tile shows the tile's picture; Empty cells show nothing.
     void showGrid(const Cabin& grid) {
         for (int x = 1; x <= BoardColumns; ++x) {
             for (int y = 1; y <= BoardRows; ++y) {
                 const TileCode tile = getCell(x, y, grid);
-                at(x, y) = Shown{tile >= 1 && tile <= HighestTile ? tile : Nothing, {}};
+                at(x, y) = tile >= 1 && tile <= HighestTile ? Shown{{tile}} : Shown{};
             }
         }
-        dots_.clear();
+        board_.dots.clear();
     }
 
-    std::array<Shown, BoardColumns * BoardRows> board_{};
-    std::set<std::pair<int, int>> dots_;
+    Board board_;
 };
 
 } // namespace kajuta::test

@@ -12,18 +12,6 @@ namespace {
 
 class ShotsTest : public MechanicsTest {};
 
-// The four pixels of the shot's dot at the centre of cell (x, y), all in colour 15.
-bool dotShownAt(int x, int y) {
-    for (int dx = 10; dx <= 11; ++dx) {
-        for (int dy = 10; dy <= 11; ++dy) {
-            if (getPixel(cellLeft(x) + dx, cellTop(y) + dy) != 15) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 std::vector<BlastCell> cells(const std::vector<std::pair<int, int>>& places) {
     std::vector<BlastCell> result;
     for (const auto& [x, y] : places) {
@@ -41,7 +29,7 @@ int activeShots(const PlayState& state) {
 // shot frees its slot for the next one. Firing draws nothing.
 TEST_F(ShotsTest, TenSlotsFirstFreeFirst) {
     PlayState state = startPlay({"#@"});
-    const Framebuffer before = framebuffer();
+    const RecordingPlayView::Board before = view.board();
     fireShot(state, -1, 0);
     for (int shot = 0; shot < 9; ++shot) {
         fireShot(state, 1, 0);
@@ -52,7 +40,7 @@ TEST_F(ShotsTest, TenSlotsFirstFreeFirst) {
     for (int slot = 0; slot < ShotSlotCount; ++slot) {
         EXPECT_EQ(state.shotSlots[slot].dy, full[slot].dy);
     }
-    EXPECT_EQ(framebuffer(), before);
+    EXPECT_EQ(view.board(), before);
 
     shotTick(state);
     EXPECT_FALSE(state.shotSlots[0].active) << "the shot at the wall stopped";
@@ -69,23 +57,23 @@ TEST_F(ShotsTest, TenSlotsFirstFreeFirst) {
 // figure at the cell it started from is never marked.
 TEST_F(ShotsTest, ShotFliesCellByCellToTheEdge) {
     PlayState state = startPlay({"@"});
-    const CellPixels figure = cellPixels(1, 1);
+    const RecordingPlayView::Shown figure = view.cell(1, 1);
     fireShot(state, 1, 0);
     for (int x = 2; x <= BoardColumns; ++x) {
         const std::uint64_t clockBefore = clockMicros();
         shotTick(state);
         EXPECT_EQ(clockMicros() - clockBefore, 20000u);
-        EXPECT_TRUE(dotShownAt(x, 1)) << "column " << x;
+        EXPECT_TRUE(view.dotShown(x, 1)) << "column " << x;
         if (x > 2) {
-            EXPECT_EQ(cellPixels(x - 1, 1), blackCell()) << "column " << x - 1;
+            EXPECT_TRUE(view.showsNothing(x - 1, 1)) << "column " << x - 1;
         }
-        EXPECT_EQ(cellPixels(1, 1), figure);
+        EXPECT_EQ(view.cell(1, 1), figure);
     }
     const std::uint64_t clockBefore = clockMicros();
     shotTick(state);
     EXPECT_EQ(clockMicros(), clockBefore);
     EXPECT_FALSE(state.shotSlots[0].active);
-    EXPECT_EQ(cellPixels(BoardColumns, 1), blackCell());
+    EXPECT_TRUE(view.showsNothing(BoardColumns, 1));
 }
 
 TEST_F(ShotsTest, TenMovingShotsHoldTheTickFor200Ms) {
@@ -108,15 +96,15 @@ TEST_F(ShotsTest, EveryOtherTileStopsAShotUnchanged) {
         // The last Start found is the player's: row 3. Row 1 keeps its Start as Empty.
         ASSERT_EQ(state.playerY, 3);
         const CabinGrid grid = state.playGrid.cells;
-        const Framebuffer before = framebuffer();
+        const RecordingPlayView::Board before = view.board();
         fireShot(state, 1, 0);
         shotTick(state);
         EXPECT_TRUE(state.shotSlots[0].active);
-        EXPECT_TRUE(dotShownAt(2, 3));
+        EXPECT_TRUE(view.dotShown(2, 3));
         shotTick(state);
         EXPECT_FALSE(state.shotSlots[0].active);
         EXPECT_EQ(state.playGrid.cells, grid);
-        EXPECT_EQ(framebuffer(), before);
+        EXPECT_EQ(view.board(), before);
 
         placePlayer(state, 1, 1);
         fireShot(state, 1, 0);
@@ -125,7 +113,7 @@ TEST_F(ShotsTest, EveryOtherTileStopsAShotUnchanged) {
         EXPECT_FALSE(state.shotSlots[0].active);
         EXPECT_EQ(clockMicros(), clockBefore);
         EXPECT_EQ(state.playGrid.cells, grid);
-        EXPECT_EQ(framebuffer(), before);
+        EXPECT_EQ(view.board(), before);
     }
 }
 
@@ -137,12 +125,12 @@ TEST_F(ShotsTest, ShotFromTheEdgeOutwardsStopsAtOnce) {
              {22, 3, 1, 0}, {1, 5, -1, 0}, {7, 1, 0, -1}, {7, 14, 0, 1}, {22, 14, 0, 1}}) {
         PlayState state = startPlay({});
         placePlayer(state, c.x, c.y);
-        putPicture(cellLeft(c.x), cellTop(c.y), testPictures()[Picture::Player], DrawMode::Xor);
-        const Framebuffer before = framebuffer();
+        view.cellPicture(c.x, c.y, Picture::Player, DrawMode::Xor);
+        const RecordingPlayView::Board before = view.board();
         fireShot(state, static_cast<std::int16_t>(c.dx), static_cast<std::int16_t>(c.dy));
         shotTick(state);
         EXPECT_FALSE(state.shotSlots[0].active) << c.x << "," << c.y;
-        EXPECT_EQ(framebuffer(), before) << c.x << "," << c.y;
+        EXPECT_EQ(view.board(), before) << c.x << "," << c.y;
     }
 }
 
@@ -156,16 +144,16 @@ TEST_F(ShotsTest, ClearBlastCellSparesOnlyTheSurvivors) {
         PlayState state = startPlay({});
         setCell(8, 6, static_cast<TileCode>(code), state.playGrid);
         if (code >= 1 && code <= PictureCount) {
-            putPicture(cellLeft(8), cellTop(6), testPictures()[code], DrawMode::Copy);
+            view.cellPicture(8, 6, code, DrawMode::Copy);
         }
-        const CellPixels before = cellPixels(8, 6);
+        const RecordingPlayView::Shown before = view.cell(8, 6);
         clearBlastCell(state, 8, 6);
         if (survivors.count(code) > 0) {
             EXPECT_EQ(getCell(8, 6, state.playGrid), code);
-            EXPECT_EQ(cellPixels(8, 6), before);
+            EXPECT_EQ(view.cell(8, 6), before);
         } else {
             EXPECT_EQ(getCell(8, 6, state.playGrid), Empty);
-            EXPECT_EQ(cellPixels(8, 6), picturePixels(Picture::Blank));
+            EXPECT_TRUE(view.shows(8, 6, Picture::Blank));
         }
     }
 }
@@ -173,14 +161,14 @@ TEST_F(ShotsTest, ClearBlastCellSparesOnlyTheSurvivors) {
 TEST_F(ShotsTest, ClearBlastCellIgnoresCellsOffTheBoard) {
     PlayState state = startPlay({"XXXXXXXXXXXXXXXXXXXXXX"});
     const CabinGrid grid = state.playGrid.cells;
-    const Framebuffer before = framebuffer();
+    const RecordingPlayView::Board before = view.board();
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{
              {0, 1}, {1, 0}, {0, 0}, {23, 1}, {22, 15}, {-1, -1}, {0, 15}, {23, 0}}) {
         EXPECT_NO_THROW(
             clearBlastCell(state, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)));
     }
     EXPECT_EQ(state.playGrid.cells, grid);
-    EXPECT_EQ(framebuffer(), before);
+    EXPECT_EQ(view.board(), before);
 }
 
 // Hit at tick k, the explosive clears its block at k + 1; the explosive diagonally next to
@@ -201,17 +189,17 @@ TEST_F(ShotsTest, DiagonalChainGoesOffTickByTick) {
     EXPECT_EQ(state.pendingBlasts, cells({{4, 2}}));
     for (int x = 2; x <= 4; ++x) {
         for (int y = 1; y <= 2; ++y) {
-            EXPECT_EQ(cellPixels(x, y), picturePixels(Picture::Blank)) << x << "," << y;
+            EXPECT_TRUE(view.shows(x, y, Picture::Blank)) << x << "," << y;
         }
     }
-    EXPECT_EQ(cellPixels(5, 1), picturePixels(Vial));
+    EXPECT_TRUE(view.shows(5, 1, Vial));
 
     shotTick(state); // k + 2
     EXPECT_EQ(getCell(5, 1, state.playGrid), Empty);
     EXPECT_EQ(getCell(5, 3, state.playGrid), Empty);
-    EXPECT_EQ(cellPixels(5, 3), picturePixels(Picture::Blank));
+    EXPECT_TRUE(view.shows(5, 3, Picture::Blank));
     EXPECT_TRUE(state.pendingBlasts.empty());
-    EXPECT_EQ(cellPixels(1, 1), picturePixels(Picture::Player));
+    EXPECT_TRUE(view.shows(1, 1, Picture::Player));
 }
 
 TEST_F(ShotsTest, BlastInACornerClearsTheFourCellsOnTheBoard) {
@@ -228,7 +216,7 @@ TEST_F(ShotsTest, BlastInACornerClearsTheFourCellsOnTheBoard) {
 // figure again over the blank picture.
 TEST_F(ShotsTest, BlastSparesSurvivorsAndRedrawsThePlayer) {
     PlayState state = startPlay({".#TE", ".@XS", ".><^"});
-    const Framebuffer before = framebuffer();
+    const RecordingPlayView::Board before = view.board();
     fireShot(state, 1, 0);
     shotTick(state);
     EXPECT_EQ(state.pendingBlasts, cells({{3, 2}}));
@@ -236,17 +224,11 @@ TEST_F(ShotsTest, BlastSparesSurvivorsAndRedrawsThePlayer) {
     EXPECT_EQ(state.playGrid.cells, gridFromRows({".#TE", "...S", ".><^"}));
     for (const auto& [x, y] :
          std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {4, 1}, {4, 2}, {2, 3}, {3, 3}, {4, 3}}) {
-        for (int row = 0; row < 20; ++row) {
-            for (int column = 0; column < 20; ++column) {
-                const int px = cellLeft(x) + column;
-                const int py = cellTop(y) + row;
-                ASSERT_EQ(getPixel(px, py), before[py * ScreenWidth + px]) << x << "," << y;
-            }
-        }
+        EXPECT_EQ(view.cell(x, y), before.cells[static_cast<std::size_t>(gridOffset(x, y))])
+            << x << "," << y;
     }
-    EXPECT_EQ(cellPixels(3, 2), picturePixels(Picture::Blank));
-    EXPECT_EQ(cellPixels(2, 2),
-              exclusiveOr(picturePixels(Picture::Blank), picturePixels(Picture::Player)));
+    EXPECT_TRUE(view.shows(3, 2, Picture::Blank));
+    EXPECT_TRUE(view.shows(2, 2, Picture::Blank, true));
 }
 
 // With the figure drawn again, the next step leaves only the blank picture behind.
@@ -256,9 +238,8 @@ TEST_F(ShotsTest, StepAfterABlastOverThePlayerLeavesNoCopyOfTheFigure) {
     shotTick(state);
     shotTick(state);
     walkTo(state, 1, 2);
-    const CellPixels blank = picturePixels(Picture::Blank);
-    EXPECT_EQ(cellPixels(1, 1), blank);
-    EXPECT_EQ(cellPixels(1, 2), exclusiveOr(blank, picturePixels(Picture::Player)));
+    EXPECT_TRUE(view.shows(1, 1, Picture::Blank));
+    EXPECT_TRUE(view.shows(1, 2, Picture::Blank, true));
 }
 
 // A teleport survives, so a blast over a player standing on one draws nothing there.
@@ -266,10 +247,10 @@ TEST_F(ShotsTest, BlastOverAPlayerOnATeleportLeavesItsPicture) {
     PlayState state = startPlay({"TX"});
     placePlayer(state, 1, 1);
     checkTeleport(state);
-    const CellPixels marked = cellPixels(1, 1);
+    const RecordingPlayView::Shown marked = view.cell(1, 1);
     state.pendingBlasts = cells({{2, 1}});
     shotTick(state);
-    EXPECT_EQ(cellPixels(1, 1), marked);
+    EXPECT_EQ(view.cell(1, 1), marked);
     EXPECT_EQ(getCell(2, 1, state.playGrid), Empty);
 }
 
@@ -355,11 +336,10 @@ TEST_F(ShotsTest, LargeFieldBurnsRingByRing) {
     EXPECT_EQ(largest, 96u);
     for (int x = 1; x <= BoardColumns; ++x) {
         for (int y = 1; y <= BoardRows; ++y) {
-            const CellPixels blank = picturePixels(Picture::Blank);
             if (x == 1 && y == 14) {
-                EXPECT_EQ(cellPixels(x, y), exclusiveOr(blank, picturePixels(Picture::Player)));
+                EXPECT_TRUE(view.shows(x, y, Picture::Blank, true));
             } else {
-                EXPECT_EQ(cellPixels(x, y), blank) << x << "," << y;
+                EXPECT_TRUE(view.shows(x, y, Picture::Blank)) << x << "," << y;
             }
         }
     }

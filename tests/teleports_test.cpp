@@ -5,13 +5,7 @@
 namespace kajuta::test {
 namespace {
 
-class TeleportsTest : public MechanicsTest {
-  protected:
-    CellPixels marked() { return exclusiveOr(picturePixels(Picture::Blank), picturePixels(23)); }
-    CellPixels unmarked() {
-        return exclusiveOr(picturePixels(Picture::Blank), picturePixels(Picture::Teleport));
-    }
-};
+class TeleportsTest : public MechanicsTest {};
 
 struct Place {
     int x, y;
@@ -73,8 +67,8 @@ TEST_F(TeleportsTest, JumpGoesToTheNextEntryAndWraps) {
         teleportJump(state);
         EXPECT_EQ(state.playerX, to.x);
         EXPECT_EQ(state.playerY, to.y);
-        EXPECT_EQ(cellPixels(from.x, from.y), picturePixels(Picture::Teleport));
-        EXPECT_EQ(cellPixels(to.x, to.y), picturePixels(Picture::PlayerOnTeleport));
+        EXPECT_TRUE(view.shows(from.x, from.y, Picture::Teleport));
+        EXPECT_TRUE(view.shows(to.x, to.y, Picture::PlayerOnTeleport));
         from = to;
     }
 }
@@ -85,18 +79,18 @@ TEST_F(TeleportsTest, JumpOnASingleTeleportStaysAndShowsThePlayerOnIt) {
     teleportJump(state);
     EXPECT_EQ(state.playerX, 3);
     EXPECT_EQ(state.playerY, 1);
-    EXPECT_EQ(cellPixels(3, 1), picturePixels(Picture::PlayerOnTeleport));
+    EXPECT_TRUE(view.shows(3, 1, Picture::PlayerOnTeleport));
 }
 
 TEST_F(TeleportsTest, JumpOffATeleportDoesNothing) {
     for (const std::vector<std::string>& rows :
          {std::vector<std::string>{"@.T..T"}, std::vector<std::string>{"@"}}) {
         PlayState state = startPlay(rows);
-        const Framebuffer before = framebuffer();
+        const RecordingPlayView::Board before = view.board();
         teleportJump(state);
         EXPECT_EQ(state.playerX, 1);
         EXPECT_EQ(state.playerY, 1);
-        EXPECT_EQ(framebuffer(), before);
+        EXPECT_EQ(view.board(), before);
     }
 }
 
@@ -123,16 +117,16 @@ TEST_F(TeleportsTest, CheckMarksAndUnmarks) {
     EXPECT_EQ(state.onTeleportX, 2);
     EXPECT_EQ(state.onTeleportY, 1);
     EXPECT_EQ(state.onTeleportOrdinal, 1);
-    EXPECT_EQ(cellPixels(2, 1), marked());
-    const Framebuffer onIt = framebuffer();
+    EXPECT_TRUE(view.showsOver(2, 1, Picture::Blank, Picture::PlayerOnTeleport));
+    const RecordingPlayView::Board onIt = view.board();
     checkTeleport(state);
-    EXPECT_EQ(framebuffer(), onIt);
+    EXPECT_EQ(view.board(), onIt);
 
     walkTo(state, 3, 1);
     checkTeleport(state);
     EXPECT_FALSE(state.onTeleport);
-    EXPECT_EQ(cellPixels(2, 1), unmarked());
-    EXPECT_EQ(cellPixels(3, 1), picturePixels(Picture::Player));
+    EXPECT_TRUE(view.showsOver(2, 1, Picture::Blank, Picture::Teleport));
+    EXPECT_TRUE(view.shows(3, 1, Picture::Player));
 }
 
 // Stepping onto a later teleport takes one pass; onto an earlier one, two.
@@ -146,8 +140,8 @@ TEST_F(TeleportsTest, WalkingBetweenNeighbouringTeleports) {
     checkTeleport(state);
     EXPECT_TRUE(state.onTeleport);
     EXPECT_EQ(state.onTeleportOrdinal, 2);
-    EXPECT_EQ(cellPixels(1, 1), unmarked());
-    EXPECT_EQ(cellPixels(2, 1), marked());
+    EXPECT_TRUE(view.showsOver(1, 1, Picture::Blank, Picture::Teleport));
+    EXPECT_TRUE(view.showsOver(2, 1, Picture::Blank, Picture::PlayerOnTeleport));
 
     walkTo(state, 1, 1);
     checkTeleport(state);
@@ -170,8 +164,8 @@ TEST_F(TeleportsTest, CheckAfterAJumpKeepsThePictures) {
     checkTeleport(state);
     EXPECT_TRUE(state.onTeleport);
     EXPECT_EQ(state.onTeleportOrdinal, 1);
-    EXPECT_EQ(cellPixels(3, 1), unmarked());
-    EXPECT_EQ(cellPixels(1, 1), marked());
+    EXPECT_TRUE(view.showsOver(3, 1, Picture::Blank, Picture::Teleport));
+    EXPECT_TRUE(view.showsOver(1, 1, Picture::Blank, Picture::PlayerOnTeleport));
 }
 
 } // namespace
