@@ -208,7 +208,7 @@ class Search {
     Search(const PlayState& start, const SolveLimits& limits)
         : limits_(limits), started_(std::chrono::steady_clock::now()), codec_(start.playGrid.cells),
           keys_(usefulKeys(start.playGrid.cells)), store_(codec_.stateBytes()),
-          threads_(threadCount(limits.threads)),
+          pool_(threadCount(limits.threads)), threads_(pool_.threads()),
           found_(codec_.stateBytes(), threads_ * PartsPerThread) {
         for (unsigned t = 0; t < threads_; ++t) {
             expanders_.push_back(std::make_unique<Expander>(start, codec_, limits.skipIdlePasses));
@@ -236,6 +236,7 @@ class Search {
     StateCodec codec_;
     std::vector<std::uint8_t> keys_;
     StateStore store_;
+    WorkerPool pool_;
     unsigned threads_;
     FoundStates found_;
     std::vector<std::unique_ptr<Expander>> expanders_;
@@ -272,29 +273,32 @@ std::uint32_t Search::expandRun(std::uint32_t first, std::uint32_t count, unsign
     found_.clear();
     const std::uint32_t share = (count + parts - 1) / parts;
     std::vector<std::uint32_t> solving(parts, NoMove);
-    runParts(threads, parts, [&](std::size_t part, unsigned thread) {
-        Expander& expander = *expanders_[thread];
-        const std::uint32_t end =
-            std::min<std::uint32_t>(count, static_cast<std::uint32_t>((part + 1) * share));
-        for (std::uint32_t p = static_cast<std::uint32_t>(part * share); p < end; ++p) {
-            expander.load(store_.state(first + p));
-            for (std::size_t k = 0; k < keyCount; ++k) {
-                const auto move = static_cast<std::uint32_t>(p * keyCount + k);
-                const KeyEffect effect = expander.play(searchKeys()[keys_[k]]);
-                if (effect == KeyEffect::Settled) {
-                    found_.add(static_cast<unsigned>(part), move, expander.packed());
-                } else if (effect == KeyEffect::Ended) {
-                    targets_[move] = StateGraph::Ended;
-                } else {
-                    targets_[move] = StateGraph::Solved;
-                    solving[part] = std::min(solving[part], move);
-                    if (!wholeRun) {
-                        return;
+    pool_.run(
+        parts,
+        [&](std::size_t part, unsigned thread) {
+            Expander& expander = *expanders_[thread];
+            const std::uint32_t end =
+                std::min<std::uint32_t>(count, static_cast<std::uint32_t>((part + 1) * share));
+            for (std::uint32_t p = static_cast<std::uint32_t>(part * share); p < end; ++p) {
+                expander.load(store_.state(first + p));
+                for (std::size_t k = 0; k < keyCount; ++k) {
+                    const auto move = static_cast<std::uint32_t>(p * keyCount + k);
+                    const KeyEffect effect = expander.play(searchKeys()[keys_[k]]);
+                    if (effect == KeyEffect::Settled) {
+                        found_.add(static_cast<unsigned>(part), move, expander.packed());
+                    } else if (effect == KeyEffect::Ended) {
+                        targets_[move] = StateGraph::Ended;
+                    } else {
+                        targets_[move] = StateGraph::Solved;
+                        solving[part] = std::min(solving[part], move);
+                        if (!wholeRun) {
+                            return;
+                        }
                     }
                 }
             }
-        }
-    });
+        },
+        threads);
     return *std::min_element(solving.begin(), solving.end());
 }
 
@@ -331,7 +335,7 @@ SolveResult Search::breadthFirst(SolveResult result, StateGraph* graph) {
         const std::uint32_t end = graph || solving == NoMove ? moves : solving;
         const std::uint32_t firstNew = store_.size();
         const std::uint32_t entered =
-            store_.enterMoves(found_, next, keyCount, end, mostStates, targets_, threads);
+            store_.enterMoves(found_, next, keyCount, end, mostStates, targets_, pool_, threads);
         if (graph) {
             graph->moves.insert(graph->moves.end(), targets_.begin(), targets_.begin() + entered);
             graph->expanded += entered / keyCount;

@@ -1,12 +1,9 @@
 #include "solver/state_store.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 
 namespace kajuta {
 
@@ -21,45 +18,6 @@ std::uint32_t tagOf(std::uint64_t hash) {
 }
 
 } // namespace
-
-void runParts(unsigned threads, std::size_t parts,
-              const std::function<void(std::size_t, unsigned)>& work) {
-    const auto helpers = static_cast<unsigned>(std::min<std::size_t>(threads, parts));
-    if (helpers <= 1) {
-        for (std::size_t part = 0; part < parts; ++part) {
-            work(part, 0);
-        }
-        return;
-    }
-    std::atomic<std::size_t> next{0};
-    auto take = [&](unsigned thread) {
-        for (std::size_t part = next++; part < parts; part = next++) {
-            work(part, thread);
-        }
-    };
-    // Joins the helpers however the caller's share ends. Where no more threads can be started
-    // (a build without threads), the caller takes the parts left itself.
-    struct Helpers {
-        std::vector<std::thread> threads;
-        ~Helpers() {
-            for (std::thread& thread : threads) {
-                thread.join();
-            }
-        }
-    } others;
-    for (unsigned t = 1; t < helpers; ++t) {
-        try {
-            others.threads.emplace_back(take, t);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    take(0);
-}
-
-void runParts(unsigned threads, std::size_t parts, const std::function<void(std::size_t)>& work) {
-    runParts(threads, parts, [&](std::size_t part, unsigned) { work(part); });
-}
 
 // Eight bytes at a time, each word mixed in by a multiply and a rotation.
 std::uint64_t hashState(const std::uint8_t* state, std::size_t width) {
@@ -170,20 +128,24 @@ void StateStore::writeRecord(std::uint32_t index, const std::uint8_t* state, std
     out[width_ + 4] = key;
 }
 
-StateStore::MoveRuns StateStore::countFresh(std::uint32_t endMove, unsigned threads) const {
+StateStore::MoveRuns StateStore::countFresh(std::uint32_t endMove, WorkerPool& pool,
+                                            unsigned threads) const {
     MoveRuns runs;
     const std::size_t count =
         std::clamp<std::size_t>(endMove / MovesPerCountedRun, 1, std::size_t{threads} * 8);
     runs.length = (endMove + count - 1) / count;
     runs.freshBefore.assign(count + 1, 0);
-    runParts(threads, count, [&](std::size_t run) {
-        const std::size_t end = std::min<std::size_t>(endMove, (run + 1) * runs.length);
-        std::uint32_t fresh = 0;
-        for (std::size_t move = run * runs.length; move < end; ++move) {
-            fresh += freshAt_[move] != NoState;
-        }
-        runs.freshBefore[run + 1] = fresh;
-    });
+    pool.run(
+        count,
+        [&](std::size_t run) {
+            const std::size_t end = std::min<std::size_t>(endMove, (run + 1) * runs.length);
+            std::uint32_t fresh = 0;
+            for (std::size_t move = run * runs.length; move < end; ++move) {
+                fresh += freshAt_[move] != NoState;
+            }
+            runs.freshBefore[run + 1] = fresh;
+        },
+        threads);
     for (std::size_t run = 0; run < count; ++run) {
         runs.freshBefore[run + 1] += runs.freshBefore[run];
     }
@@ -264,67 +226,78 @@ void StateStore::enterShard(FoundStates& found, unsigned shardNumber,
 std::uint32_t StateStore::enterMoves(FoundStates& found, std::uint32_t firstParent,
                                      std::size_t movesPerState, std::uint32_t endMove,
                                      std::uint32_t mostStates, std::vector<std::uint32_t>& targets,
-                                     unsigned threads) {
+                                     WorkerPool& pool, unsigned threads) {
     if (targets.size() >= MostMovesPerRun) {
         throw std::logic_error("too many moves in one run of expansions");
     }
-    runParts(threads, FoundStates::Shards,
-             [&](std::size_t shard) { enterShard(found, static_cast<unsigned>(shard), targets); });
+    pool.run(
+        FoundStates::Shards,
+        [&](std::size_t shard) { enterShard(found, static_cast<unsigned>(shard), targets); },
+        threads);
 
     // Where each move found a state first: its shard and its entry there.
     freshAt_.assign(targets.size(), NoState);
     indexOfFresh_.resize(FoundStates::Shards);
-    runParts(threads, FoundStates::Shards, [&](std::size_t s) {
-        const std::vector<NewState>& fresh = shards_[s].fresh;
-        for (std::uint32_t i = 0; i < fresh.size(); ++i) {
-            freshAt_[fresh[i].move] = static_cast<std::uint32_t>(s << 24) | i;
-        }
-        indexOfFresh_[s].assign(fresh.size(), NoState);
-    });
-    const MoveRuns runs = countFresh(endMove, threads);
+    pool.run(
+        FoundStates::Shards,
+        [&](std::size_t s) {
+            const std::vector<NewState>& fresh = shards_[s].fresh;
+            for (std::uint32_t i = 0; i < fresh.size(); ++i) {
+                freshAt_[fresh[i].move] = static_cast<std::uint32_t>(s << 24) | i;
+            }
+            indexOfFresh_[s].assign(fresh.size(), NoState);
+        },
+        threads);
+    const MoveRuns runs = countFresh(endMove, pool, threads);
     const std::pair<std::uint32_t, std::uint32_t> allowed =
         movesAllowed(runs, movesPerState, endMove, mostStates);
     const std::uint32_t entered = allowed.first;
     const std::uint32_t numbered = allowed.second;
     reserveRecords(count_ + numbered);
     // The new states, numbered run by run in the order of their first moves.
-    runParts(threads, runs.freshBefore.size() - 1, [&](std::size_t run) {
-        std::uint32_t index = count_ + runs.freshBefore[run];
-        const std::size_t end = std::min<std::size_t>(entered, (run + 1) * runs.length);
-        for (std::size_t move = run * runs.length; move < end; ++move) {
-            if (freshAt_[move] == NoState) {
-                continue;
+    pool.run(
+        runs.freshBefore.size() - 1,
+        [&](std::size_t run) {
+            std::uint32_t index = count_ + runs.freshBefore[run];
+            const std::size_t end = std::min<std::size_t>(entered, (run + 1) * runs.length);
+            for (std::size_t move = run * runs.length; move < end; ++move) {
+                if (freshAt_[move] == NoState) {
+                    continue;
+                }
+                const unsigned s = freshAt_[move] >> 24;
+                const std::uint32_t i = freshAt_[move] & 0xFFFFFF;
+                indexOfFresh_[s][i] = index;
+                writeRecord(index++, shards_[s].fresh[i].bytes,
+                            static_cast<std::uint32_t>(firstParent + move / movesPerState),
+                            static_cast<std::uint8_t>(move % movesPerState));
             }
-            const unsigned s = freshAt_[move] >> 24;
-            const std::uint32_t i = freshAt_[move] & 0xFFFFFF;
-            indexOfFresh_[s][i] = index;
-            writeRecord(index++, shards_[s].fresh[i].bytes,
-                        static_cast<std::uint32_t>(firstParent + move / movesPerState),
-                        static_cast<std::uint8_t>(move % movesPerState));
-        }
-    });
+        },
+        threads);
     count_ += numbered;
 
-    runParts(threads, FoundStates::Shards, [&](std::size_t s) {
-        Shard& shard = shards_[s];
-        for (std::uint32_t i = 0; i < shard.fresh.size(); ++i) {
-            const NewState& fresh = shard.fresh[i];
-            if (indexOfFresh_[s][i] != NoState) {
-                const std::size_t slot = findSlot(shard, fresh.hash, fresh.bytes);
-                shard.slots[slot] = slotValue(false, fresh.hash, indexOfFresh_[s][i]);
-            }
-        }
-        for (unsigned part = 0; part < found.parts_; ++part) {
-            for (const FoundStates::Found& state :
-                 found.found_[std::size_t{part} * FoundStates::Shards + s]) {
-                std::uint32_t& target = targets[state.move];
-                if ((target & NewMark) != 0) {
-                    target = indexOfFresh_[s][target & IndexBits];
+    pool.run(
+        FoundStates::Shards,
+        [&](std::size_t s) {
+            Shard& shard = shards_[s];
+            for (std::uint32_t i = 0; i < shard.fresh.size(); ++i) {
+                const NewState& fresh = shard.fresh[i];
+                if (indexOfFresh_[s][i] != NoState) {
+                    const std::size_t slot = findSlot(shard, fresh.hash, fresh.bytes);
+                    shard.slots[slot] = slotValue(false, fresh.hash, indexOfFresh_[s][i]);
                 }
             }
-        }
-        shard.fresh.clear();
-    });
+            for (unsigned part = 0; part < found.parts_; ++part) {
+                for (const FoundStates::Found& state :
+                     found.found_[std::size_t{part} * FoundStates::Shards + s]) {
+                    std::uint32_t& target = targets[state.move];
+                    if ((target & NewMark) != 0) {
+                        target = indexOfFresh_[s][target & IndexBits];
+                    }
+                }
+            }
+            shard.fresh.clear();
+        },
+        threads);
     return entered;
 }
 

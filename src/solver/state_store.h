@@ -7,9 +7,10 @@
 // the new states are numbered in the order of the moves that first found them, so that the
 // numbering is the same as entering the moves one by one, whatever the number of threads.
 
+#include "solver/worker_pool.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -17,13 +18,6 @@
 namespace kajuta {
 
 constexpr std::uint32_t NoState = 0xFFFFFFFF;
-
-// Runs work(part, thread) for every part 0 .. parts - 1 on up to `threads` threads (the
-// caller's among them, thread 0), each thread taking the next part left, and returns when all
-// are done.
-void runParts(unsigned threads, std::size_t parts,
-              const std::function<void(std::size_t, unsigned)>& work);
-void runParts(unsigned threads, std::size_t parts, const std::function<void(std::size_t)>& work);
 
 std::uint64_t hashState(const std::uint8_t* state, std::size_t width);
 
@@ -80,11 +74,11 @@ class StateStore {
     // (not included), and only while an expansion begins with fewer than `mostStates`
     // states: states found only by later moves are left out, as if those moves had not been
     // made. Returns the number of moves entered. After a run entered short of its moves, the
-    // store takes no more states.
+    // store takes no more states. The work is shared out on up to `threads` of the pool's.
     std::uint32_t enterMoves(FoundStates& found, std::uint32_t firstParent,
                              std::size_t movesPerState, std::uint32_t endMove,
                              std::uint32_t mostStates, std::vector<std::uint32_t>& targets,
-                             unsigned threads);
+                             WorkerPool& pool, unsigned threads);
 
     // Bytes in use per state: the records and the visited set.
     std::uint64_t bytesUsed() const;
@@ -122,7 +116,7 @@ class StateStore {
         std::size_t length = 0;
         std::vector<std::uint32_t> freshBefore;
     };
-    MoveRuns countFresh(std::uint32_t endMove, unsigned threads) const;
+    MoveRuns countFresh(std::uint32_t endMove, WorkerPool& pool, unsigned threads) const;
     std::pair<std::uint32_t, std::uint32_t> movesAllowed(const MoveRuns& runs,
                                                          std::size_t movesPerState,
                                                          std::uint32_t endMove,
