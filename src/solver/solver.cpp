@@ -206,7 +206,8 @@ std::uint32_t stateLimit(std::uint64_t maxStates) {
 class Search {
   public:
     Search(const PlayState& start, const SolveLimits& limits)
-        : limits_(limits), started_(std::chrono::steady_clock::now()), codec_(start.playGrid.cells),
+        : limits_(limits), started_(std::chrono::steady_clock::now()),
+          codec_(start.playGrid.cells, start.vialsCollected),
           keys_(usefulKeys(start.playGrid.cells)), store_(codec_.stateBytes()),
           pool_(threadCount(limits.threads)), threads_(pool_.threads()),
           found_(codec_.stateBytes(), threads_ * PartsPerThread) {
