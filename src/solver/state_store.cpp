@@ -10,6 +10,19 @@ namespace kajuta {
 namespace {
 
 constexpr std::size_t FirstShardSlots = 256;
+// A shard grows by a quarter when it would be more than four fifths full: its slots stay
+// between 64 and 80 % full, where doubling would leave them between 35 and 70 %.
+constexpr std::size_t GrowthNumerator = 5;
+constexpr std::size_t GrowthDenominator = 4;
+
+// The slot where a state's search begins: the low half of its hash scaled to the slots.
+std::size_t homeSlot(std::uint64_t hash, std::size_t slots) {
+    return static_cast<std::size_t>(((hash & 0xFFFFFFFF) * slots) >> 32);
+}
+
+std::size_t nextSlot(std::size_t slot, std::size_t slots) {
+    return slot + 1 == slots ? 0 : slot + 1;
+}
 constexpr std::uint32_t MostMovesPerRun = 1u << 24; // a move and its shard fit one word
 constexpr std::size_t MovesPerCountedRun = 4096;
 
@@ -62,6 +75,10 @@ StateStore::StateStore(std::size_t width)
     }
 }
 
+bool StateStore::full(const Shard& shard) {
+    return (std::size_t{shard.count} + 1) * 5 > shard.slots.size() * 4;
+}
+
 std::uint32_t StateStore::parent(std::uint32_t index) const {
     std::uint32_t parent;
     std::memcpy(&parent, record(index) + width_, 4);
@@ -81,23 +98,24 @@ std::uint32_t StateStore::slotValue(bool fresh, std::uint64_t hash, std::uint32_
 
 std::size_t StateStore::findSlot(const Shard& shard, std::uint64_t hash,
                                  const std::uint8_t* state) const {
-    const std::size_t mask = shard.slots.size() - 1;
+    const std::size_t slots = shard.slots.size();
     const std::uint32_t tag = (tagOf(hash) & TagBits) << TagShift;
-    std::size_t slot = hash & mask;
+    std::size_t slot = homeSlot(hash, slots);
     for (std::uint32_t value = shard.slots[slot]; value != EmptySlot; value = shard.slots[slot]) {
         if ((value & (TagBits << TagShift)) == tag &&
             std::memcmp(bytesOf(shard, value), state, width_) == 0) {
             break;
         }
-        slot = (slot + 1) & mask;
+        slot = nextSlot(slot, slots);
     }
     return slot;
 }
 
 void StateStore::grow(Shard& shard) {
-    std::vector<std::uint32_t> old(shard.slots.size() * 2, EmptySlot);
+    std::vector<std::uint32_t> old(shard.slots.size() * GrowthNumerator / GrowthDenominator,
+                                   EmptySlot);
     old.swap(shard.slots);
-    const std::size_t mask = shard.slots.size() - 1;
+    const std::size_t slots = shard.slots.size();
     for (const std::uint32_t value : old) {
         if (value == EmptySlot) {
             continue;
@@ -105,9 +123,9 @@ void StateStore::grow(Shard& shard) {
         const std::uint64_t hash = (value & NewMark) != 0
                                        ? shard.fresh[value & IndexBits].hash
                                        : hashState(bytesOf(shard, value), width_);
-        std::size_t slot = hash & mask;
+        std::size_t slot = homeSlot(hash, slots);
         while (shard.slots[slot] != EmptySlot) {
-            slot = (slot + 1) & mask;
+            slot = nextSlot(slot, slots);
         }
         shard.slots[slot] = value;
     }
@@ -182,7 +200,7 @@ std::pair<std::uint32_t, bool> StateStore::insert(const std::uint8_t* state, std
                                                   std::uint8_t key) {
     const std::uint64_t hash = hashState(state, width_);
     Shard& shard = shards_[FoundStates::shardOf(hash)];
-    if ((std::size_t{shard.count} + 1) * 10 > shard.slots.size() * 7) {
+    if (full(shard)) {
         grow(shard);
     }
     const std::size_t slot = findSlot(shard, hash, state);
@@ -207,7 +225,7 @@ void StateStore::enterShard(FoundStates& found, unsigned shardNumber,
         const std::vector<FoundStates::Found>& states = found.found_[list];
         const std::uint8_t* bytes = found.bytes_[list].data();
         for (std::size_t i = 0; i < states.size(); ++i, bytes += width_) {
-            if ((std::size_t{shard.count} + 1) * 10 > shard.slots.size() * 7) {
+            if (full(shard)) {
                 grow(shard);
             }
             const std::size_t slot = findSlot(shard, states[i].hash, bytes);

@@ -124,6 +124,7 @@ class StateStore {
     void writeRecord(std::uint32_t index, const std::uint8_t* state, std::uint32_t parent,
                      std::uint8_t key);
     void reserveRecords(std::uint32_t total);
+    static bool full(const Shard& shard);
     void grow(Shard& shard);
     // The slot of the state in the shard: where it is, or the empty slot where it would go.
     std::size_t findSlot(const Shard& shard, std::uint64_t hash, const std::uint8_t* state) const;
