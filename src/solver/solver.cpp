@@ -229,8 +229,6 @@ class Search {
     // The steps from the start to state `last`, then key `lastKey` (a position in keys_), with
     // the time each took to settle, played again as the search played them.
     std::vector<SolutionStep> stepsTo(std::uint32_t last, std::size_t lastKey);
-    std::uint32_t statesFoundBefore(std::uint32_t first, std::uint32_t firstNew,
-                                    std::uint32_t move) const;
 
     const SolveLimits& limits_;
     std::chrono::steady_clock::time_point started_;
@@ -245,11 +243,7 @@ class Search {
 };
 
 std::vector<SolutionStep> Search::stepsTo(std::uint32_t last, std::size_t lastKey) {
-    std::vector<std::uint32_t> states{last};
-    while (store_.parent(states.back()) != NoState) {
-        states.push_back(store_.parent(states.back()));
-    }
-    std::reverse(states.begin(), states.end());
+    const std::vector<std::uint32_t> states = store_.pathTo(last);
     Expander& expander = *expanders_.front();
     std::vector<SolutionStep> steps;
     for (std::size_t i = 0; i < states.size(); ++i) {
@@ -303,18 +297,6 @@ std::uint32_t Search::expandRun(std::uint32_t first, std::uint32_t count, unsign
     return *std::min_element(solving.begin(), solving.end());
 }
 
-// The states found before move `move` of the run that began at state `first`: the states
-// from firstNew on were found by the run, numbered in the order of their moves.
-std::uint32_t Search::statesFoundBefore(std::uint32_t first, std::uint32_t firstNew,
-                                        std::uint32_t move) const {
-    std::uint32_t states = firstNew;
-    while (states < store_.size() &&
-           (store_.parent(states) - first) * keys_.size() + store_.key(states) < move) {
-        ++states;
-    }
-    return states;
-}
-
 // States are expanded in the order found, in runs: each run's moves are played on every
 // thread, then entered into the store in the order of the moves, so that the states, their
 // numbers and the first solution found are those of expanding them one by one.
@@ -342,14 +324,15 @@ SolveResult Search::breadthFirst(SolveResult result, StateGraph* graph) {
             graph->expanded += entered / keyCount;
         }
         // The expansion of the solving move's state is made when the limit let it begin.
-        const bool solvingMade = solving != NoMove && solving <= entered &&
-                                 !(solving == entered && solving % keyCount == 0 &&
-                                   statesFoundBefore(next, firstNew, solving) >= mostStates);
+        const bool solvingMade =
+            solving != NoMove && solving <= entered &&
+            !(solving == entered && solving % keyCount == 0 &&
+              store_.foundBefore(next, keyCount, firstNew, solving) >= mostStates);
         if (solvingMade && result.outcome != SolveOutcome::Solved) {
             result.outcome = SolveOutcome::Solved;
             result.steps =
                 stepsTo(next + static_cast<std::uint32_t>(solving / keyCount), solving % keyCount);
-            result.statesSearched = statesFoundBefore(next, firstNew, solving);
+            result.statesSearched = store_.foundBefore(next, keyCount, firstNew, solving);
             if (!graph) {
                 break;
             }

@@ -69,7 +69,7 @@ void FoundStates::add(unsigned part, std::uint32_t move, const std::uint8_t* sta
 }
 
 StateStore::StateStore(std::size_t width)
-    : width_(width), recordWidth_(width + 5), shards_(FoundStates::Shards) {
+    : width_(width), recordWidth_(width + 1), shards_(FoundStates::Shards) {
     for (Shard& shard : shards_) {
         shard.slots.assign(FirstShardSlots, EmptySlot);
     }
@@ -79,10 +79,49 @@ bool StateStore::full(const Shard& shard) {
     return (std::size_t{shard.count} + 1) * 5 > shard.slots.size() * 4;
 }
 
-std::uint32_t StateStore::parent(std::uint32_t index) const {
-    std::uint32_t parent;
-    std::memcpy(&parent, record(index) + width_, 4);
-    return parent;
+std::vector<std::uint32_t> StateStore::pathTo(std::uint32_t index) const {
+    // The first state found by each block's first state, block by block of this many.
+    constexpr std::uint32_t Block = 4096;
+    std::vector<std::uint32_t> firstFoundAt;
+    auto found = static_cast<std::uint32_t>(insertedParents_.size());
+    for (std::uint32_t s = 0; s < index; ++s) {
+        if (s % Block == 0) {
+            firstFoundAt.push_back(found);
+        }
+        found += foundBy(s);
+    }
+    std::vector<std::uint32_t> path{index};
+    while (path.back() >= insertedParents_.size()) {
+        const std::uint32_t child = path.back();
+        // The last block whose first state found states before `child` holds its parent.
+        const auto block = std::upper_bound(firstFoundAt.begin(), firstFoundAt.end(), child) -
+                           firstFoundAt.begin() - 1;
+        auto parent = static_cast<std::uint32_t>(block) * Block;
+        std::uint32_t first = firstFoundAt[static_cast<std::size_t>(block)];
+        while (first + foundBy(parent) <= child) {
+            first += foundBy(parent++);
+        }
+        path.push_back(parent);
+    }
+    while (insertedParents_[path.back()] != NoState) {
+        path.push_back(insertedParents_[path.back()]);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+std::uint32_t StateStore::foundBefore(std::uint32_t firstParent, std::size_t movesPerState,
+                                      std::uint32_t firstNew, std::uint32_t move) const {
+    const auto parent = static_cast<std::uint32_t>(firstParent + move / movesPerState);
+    std::uint32_t found = firstNew;
+    for (std::uint32_t s = firstParent; s < parent; ++s) {
+        found += foundBy(s);
+    }
+    const std::uint32_t end = found + (parent < count_ ? foundBy(parent) : 0);
+    while (found < end && key(found) < move % movesPerState) {
+        ++found;
+    }
+    return found;
 }
 
 const std::uint8_t* StateStore::bytesOf(const Shard& shard, std::uint32_t slotValue) const {
@@ -138,20 +177,20 @@ void StateStore::reserveRecords(std::uint32_t total) {
     }
 }
 
-void StateStore::writeRecord(std::uint32_t index, const std::uint8_t* state, std::uint32_t parent,
-                             std::uint8_t key) {
+void StateStore::writeRecord(std::uint32_t index, const std::uint8_t* state, std::uint8_t key) {
     std::uint8_t* out = record(index);
     std::memcpy(out, state, width_);
-    std::memcpy(out + width_, &parent, 4);
-    out[width_ + 4] = key;
+    out[width_] = key;
 }
 
-StateStore::MoveRuns StateStore::countFresh(std::uint32_t endMove, WorkerPool& pool,
-                                            unsigned threads) const {
+StateStore::MoveRuns StateStore::countFresh(std::uint32_t endMove, std::size_t movesPerState,
+                                            WorkerPool& pool, unsigned threads) const {
     MoveRuns runs;
     const std::size_t count =
         std::clamp<std::size_t>(endMove / MovesPerCountedRun, 1, std::size_t{threads} * 8);
-    runs.length = (endMove + count - 1) / count;
+    // Whole expansions to each run: a state's count of states found is written by one thread.
+    const std::size_t states = (endMove / movesPerState + count) / count;
+    runs.length = states * movesPerState;
     runs.freshBefore.assign(count + 1, 0);
     pool.run(
         count,
@@ -210,7 +249,8 @@ std::pair<std::uint32_t, bool> StateStore::insert(const std::uint8_t* state, std
     shard.slots[slot] = slotValue(false, hash, count_);
     ++shard.count;
     reserveRecords(count_ + 1);
-    writeRecord(count_, state, parent, key);
+    writeRecord(count_, state, key);
+    insertedParents_.push_back(parent);
     return {count_++, true};
 }
 
@@ -266,7 +306,7 @@ std::uint32_t StateStore::enterMoves(FoundStates& found, std::uint32_t firstPare
             indexOfFresh_[s].assign(fresh.size(), NoState);
         },
         threads);
-    const MoveRuns runs = countFresh(endMove, pool, threads);
+    const MoveRuns runs = countFresh(endMove, movesPerState, pool, threads);
     const std::pair<std::uint32_t, std::uint32_t> allowed =
         movesAllowed(runs, movesPerState, endMove, mostStates);
     const std::uint32_t entered = allowed.first;
@@ -286,8 +326,9 @@ std::uint32_t StateStore::enterMoves(FoundStates& found, std::uint32_t firstPare
                 const std::uint32_t i = freshAt_[move] & 0xFFFFFF;
                 indexOfFresh_[s][i] = index;
                 writeRecord(index++, shards_[s].fresh[i].bytes,
-                            static_cast<std::uint32_t>(firstParent + move / movesPerState),
                             static_cast<std::uint8_t>(move % movesPerState));
+                record(static_cast<std::uint32_t>(firstParent + move / movesPerState))[width_] +=
+                    std::uint8_t{1} << 4;
             }
         },
         threads);

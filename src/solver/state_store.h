@@ -1,11 +1,15 @@
 #pragma once
-// The states a search has found: each packed state with the state and the key it was found
-// from, numbered in the order found, and a visited set over them.
+// The states a search has found: each packed state with the key it was found by, numbered in
+// the order found, and a visited set over them.
 //
 // The visited set is split into shards by the states' hashes. A run of expansions enters the
 // states its moves led to all at once (enterMoves): each shard is looked up by one thread, and
 // the new states are numbered in the order of the moves that first found them, so that the
 // numbering is the same as entering the moves one by one, whatever the number of threads.
+//
+// States entered so are numbered in the order of the states they were found from, so a
+// state's parent need not be stored: each state holds the number of states its expansion
+// found, and the parents follow from those counts.
 
 #include "solver/worker_pool.h"
 
@@ -60,10 +64,18 @@ class StateStore {
     std::size_t width() const { return width_; }
     std::uint32_t size() const { return count_; }
     const std::uint8_t* state(std::uint32_t index) const { return record(index); }
-    std::uint32_t parent(std::uint32_t index) const;
-    std::uint8_t key(std::uint32_t index) const { return record(index)[width_ + 4]; }
+    // The key (a position among the keys tried) that found the state.
+    std::uint8_t key(std::uint32_t index) const { return record(index)[width_] & 0x0F; }
+    // The states from the first one entered to `index`, each found from the one before it.
+    std::vector<std::uint32_t> pathTo(std::uint32_t index) const;
+    // The states entered by enterMoves before move `move` (of `movesPerState` keys each from
+    // the states firstParent, firstParent + 1, ...) of the run whose first new state was
+    // `firstNew`.
+    std::uint32_t foundBefore(std::uint32_t firstParent, std::size_t movesPerState,
+                              std::uint32_t firstNew, std::uint32_t move) const;
 
-    // One state, found from `parent` by `key`: its index, and whether it is new.
+    // One state, found from `parent` by `key`: its index, and whether it is new. States are
+    // entered either so, in any order, or all but the first by enterMoves.
     std::pair<std::uint32_t, bool> insert(const std::uint8_t* state, std::uint32_t parent,
                                           std::uint8_t key);
 
@@ -116,13 +128,14 @@ class StateStore {
         std::size_t length = 0;
         std::vector<std::uint32_t> freshBefore;
     };
-    MoveRuns countFresh(std::uint32_t endMove, WorkerPool& pool, unsigned threads) const;
+    MoveRuns countFresh(std::uint32_t endMove, std::size_t movesPerState, WorkerPool& pool,
+                        unsigned threads) const;
     std::pair<std::uint32_t, std::uint32_t> movesAllowed(const MoveRuns& runs,
                                                          std::size_t movesPerState,
                                                          std::uint32_t endMove,
                                                          std::uint32_t mostStates) const;
-    void writeRecord(std::uint32_t index, const std::uint8_t* state, std::uint32_t parent,
-                     std::uint8_t key);
+    void writeRecord(std::uint32_t index, const std::uint8_t* state, std::uint8_t key);
+    std::uint32_t foundBy(std::uint32_t index) const { return record(index)[width_] >> 4; }
     void reserveRecords(std::uint32_t total);
     static bool full(const Shard& shard);
     void grow(Shard& shard);
@@ -131,7 +144,11 @@ class StateStore {
     void enterShard(FoundStates& found, unsigned shard, std::vector<std::uint32_t>& targets);
 
     std::size_t width_;
-    std::size_t recordWidth_; // the state, its parent (4 bytes) and its key
+    // The state, then a byte: the key that found it, and above it the number of states that
+    // its expansion found.
+    std::size_t recordWidth_;
+    // The parents of the states entered by insert.
+    std::vector<std::uint32_t> insertedParents_;
     std::uint32_t count_ = 0;
     std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
     std::vector<Shard> shards_;
