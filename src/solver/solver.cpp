@@ -306,6 +306,9 @@ SolveResult Search::breadthFirst(SolveResult result, StateGraph* graph) {
     const auto runStates = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(std::uint64_t{threads_} * StatesPerPart, (1u << 23) / keyCount));
     bool cut = false;
+    if (graph) {
+        graph->moves = MoveTable(keyCount);
+    }
     for (std::uint32_t next = 0; next < store_.size();) {
         if (store_.size() >= mostStates || outOfTime()) {
             cut = true;
@@ -320,7 +323,7 @@ SolveResult Search::breadthFirst(SolveResult result, StateGraph* graph) {
         const std::uint32_t entered =
             store_.enterMoves(found_, next, keyCount, end, mostStates, targets_, pool_, threads);
         if (graph) {
-            graph->moves.insert(graph->moves.end(), targets_.begin(), targets_.begin() + entered);
+            graph->moves.append(targets_.data(), entered / keyCount);
             graph->expanded += entered / keyCount;
         }
         // The expansion of the solving move's state is made when the limit let it begin.

@@ -12,9 +12,9 @@
 #include "model/cabin.h"
 #include "platform/keyboard.h"
 #include "play/play_state.h"
+#include "solver/move_table.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -63,19 +63,19 @@ SolveResult solveFromState(const PlayState& state, const SolveLimits& limits);
 // Every move of a breadth-first search that went on past the first solution. States are
 // numbered in the order found, the start state 0, and expanded in that order.
 struct StateGraph {
-    static constexpr std::uint32_t Solved = 0xFFFFFFFF; // a move that solves the cabin
-    static constexpr std::uint32_t Ended = 0xFFFFFFFE;  // a move that ends play unsolved
+    static constexpr std::uint32_t Solved = MoveTable::Solved; // a move that solves the cabin
+    static constexpr std::uint32_t Ended = MoveTable::Ended;   // a move that ends play unsolved
 
     std::uint64_t states = 0;   // states found
     std::uint64_t expanded = 0; // states 0 .. expanded - 1 were expanded
     bool complete = false;      // every state found was expanded: the whole reachable space
     // The keys tried from every state (indices into searchKeys()), in order.
     std::vector<std::uint8_t> keys;
-    // moves[s * keys.size() + j]: where key j leads from expanded state s.
-    std::deque<std::uint32_t> moves;
+    // Where key j leads from expanded state s: move(s, j).
+    MoveTable moves;
 
     std::uint32_t move(std::uint64_t state, std::size_t key) const {
-        return moves[state * keys.size() + key];
+        return moves.move(state, key);
     }
 };
 
