@@ -12,7 +12,7 @@ namespace kajuta::tool {
 
 namespace {
 
-constexpr std::uint32_t NoComponent = 0xFFFFFFFF;
+constexpr std::uint32_t Finished = 0x80000000;
 
 // What a component of the state graph (states that all reach each other) can reach.
 enum ComponentFlag : std::uint8_t {
@@ -25,21 +25,21 @@ enum ComponentFlag : std::uint8_t {
 // recursion). It finishes each component after every component reachable from it, so that
 // what a component reaches is known when it is finished.
 struct Components {
-    std::vector<std::uint32_t> of;   // state -> component
+    std::vector<std::uint32_t> of;   // state -> component (while it is found: see below)
     std::vector<std::uint8_t> flags; // component -> ComponentFlag bits
     std::uint64_t liveWithLosingMove = 0;
 
     bool alive(std::uint32_t target) const {
         return target == StateGraph::Solved ||
-               (target != StateGraph::Ended && (flags[of[target]] & ReachesSolution) != 0);
+               (target != StateGraph::Ended &&
+                (flags[of[target] & ~Finished] & ReachesSolution) != 0);
     }
 };
 
 class ComponentFinder {
   public:
-    explicit ComponentFinder(const StateGraph& graph)
-        : graph_(graph), order_(graph.states, 0), low_(graph.states, 0) {
-        found_.of.assign(graph.states, NoComponent);
+    explicit ComponentFinder(const StateGraph& graph) : graph_(graph), low_(graph.states, 0) {
+        found_.of.assign(graph.states, 0);
     }
 
     Components run() {
@@ -58,9 +58,12 @@ class ComponentFinder {
             if (!frames_.empty()) {
                 low_[frames_.back().state] = std::min(low_[frames_.back().state], low_[state]);
             }
-            if (low_[state] == order_[state]) {
+            if (low_[state] == found_.of[state]) {
                 finishComponent(state);
             }
+        }
+        for (std::uint32_t& component : found_.of) {
+            component &= ~Finished;
         }
         return std::move(found_);
     }
@@ -68,11 +71,11 @@ class ComponentFinder {
   private:
     struct Frame {
         std::uint32_t state;
-        std::size_t nextKey;
+        std::uint32_t nextKey;
     };
 
     void visit(std::uint32_t state) {
-        order_[state] = low_[state] = ++visited_;
+        found_.of[state] = low_[state] = ++visited_;
         open_.push_back(state);
         frames_.push_back({state, 0});
     }
@@ -81,10 +84,10 @@ class ComponentFinder {
         if (target == StateGraph::Solved || target == StateGraph::Ended) {
             return;
         }
-        if (order_[target] == 0) {
+        if (found_.of[target] == 0) {
             visit(target);
-        } else if (found_.of[target] == NoComponent) {
-            low_[from] = std::min(low_[from], order_[target]);
+        } else if ((found_.of[target] & Finished) == 0) {
+            low_[from] = std::min(low_[from], found_.of[target]);
         }
     }
 
@@ -95,7 +98,7 @@ class ComponentFinder {
         open_.erase(first, open_.end());
         const auto component = static_cast<std::uint32_t>(found_.flags.size());
         for (const std::uint32_t member : members) {
-            found_.of[member] = component;
+            found_.of[member] = Finished | component;
         }
         std::uint8_t flags = 0;
         for (const std::uint32_t member : members) {
@@ -107,8 +110,9 @@ class ComponentFinder {
                 const std::uint32_t target = graph_.move(member, key);
                 if (target == StateGraph::Solved) {
                     flags |= ReachesSolution | ReachesOpen;
-                } else if (target != StateGraph::Ended && found_.of[target] != component) {
-                    flags |= static_cast<std::uint8_t>(found_.flags[found_.of[target]] &
+                } else if (target != StateGraph::Ended &&
+                           (found_.of[target] & ~Finished) != component) {
+                    flags |= static_cast<std::uint8_t>(found_.flags[found_.of[target] & ~Finished] &
                                                        (ReachesSolution | ReachesOpen));
                 }
             }
@@ -130,7 +134,8 @@ class ComponentFinder {
     }
 
     const StateGraph& graph_;
-    std::vector<std::uint32_t> order_; // 0: not visited yet, else the visit's number
+    // While the search runs, found_.of holds for each state 0 (not visited yet), the visit's
+    // number, or, once its component is finished, Finished and the component.
     std::vector<std::uint32_t> low_;
     std::uint32_t visited_ = 0;
     std::vector<std::uint32_t> open_; // visited states whose component is not finished
