@@ -257,6 +257,24 @@ std::pair<std::uint32_t, bool> StateStore::insert(const std::uint8_t* state, std
 // Looks up the states of one shard found by every part, in the order of their moves, and
 // enters the new ones as fresh: targets get the index of a known state, or NewMark and the
 // fresh entry.
+// The lookups of a run wait mostly for memory: the slots of the states a few ahead, and the
+// records their first slots hold, are asked for early.
+void StateStore::prefetchAhead(const Shard& shard, const std::vector<FoundStates::Found>& states,
+                               std::size_t i) const {
+    constexpr std::size_t SlotsAhead = 16;
+    constexpr std::size_t RecordsAhead = 8;
+    const std::size_t slots = shard.slots.size();
+    if (i + SlotsAhead < states.size()) {
+        __builtin_prefetch(&shard.slots[homeSlot(states[i + SlotsAhead].hash, slots)]);
+    }
+    if (i + RecordsAhead < states.size()) {
+        const std::uint32_t value = shard.slots[homeSlot(states[i + RecordsAhead].hash, slots)];
+        if (value != EmptySlot && (value & NewMark) == 0) {
+            __builtin_prefetch(record(value & IndexBits));
+        }
+    }
+}
+
 void StateStore::enterShard(FoundStates& found, unsigned shardNumber,
                             std::vector<std::uint32_t>& targets) {
     Shard& shard = shards_[shardNumber];
@@ -268,6 +286,7 @@ void StateStore::enterShard(FoundStates& found, unsigned shardNumber,
             if (full(shard)) {
                 grow(shard);
             }
+            prefetchAhead(shard, states, i);
             const std::size_t slot = findSlot(shard, states[i].hash, bytes);
             if (shard.slots[slot] == EmptySlot) {
                 shard.slots[slot] =

@@ -141,6 +141,8 @@ class StateStore {
     void grow(Shard& shard);
     // The slot of the state in the shard: where it is, or the empty slot where it would go.
     std::size_t findSlot(const Shard& shard, std::uint64_t hash, const std::uint8_t* state) const;
+    void prefetchAhead(const Shard& shard, const std::vector<FoundStates::Found>& states,
+                       std::size_t i) const;
     void enterShard(FoundStates& found, unsigned shard, std::vector<std::uint32_t>& targets);
 
     std::size_t width_;
