@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::uint64_t DefaultSetStateLimit = 1000000;
 constexpr double DefaultSetSecondsLimit = 60;
+constexpr std::size_t LargestCabin = 14;
 
 // An open room with two pipe pieces and a vial: the search runs until its state limit.
 Cabin openRoom() {
@@ -70,6 +71,35 @@ BENCHMARK(BM_SolverThreads)
     ->Arg(2)
     ->Arg(4)
     ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The cabin with the largest state space of the shipped sets (the second set's cabin 14
+// when measured), solved on 1 and on 8 threads: the ratio of the two times is the threads'
+// gain on the largest search. One iteration each: a search takes seconds.
+void BM_SolverThreadsLargestCabin(benchmark::State& state) {
+    resetPlatform();
+    const std::optional<LevelSetFile> set = loadLevelSetFile("DANE/mistrz.gra");
+    if (!set || set->contents.grids.size() < LargestCabin) {
+        state.SkipWithError("no DANE/mistrz.gra with the cabin");
+        return;
+    }
+    Cabin cabin;
+    cabin.cells = set->contents.grids[LargestCabin - 1];
+    SolveLimits limits{50000000, 600};
+    limits.threads = static_cast<unsigned>(state.range(0));
+    std::uint64_t states = 0;
+    for (auto _ : state) {
+        states += solveCabin(cabin, limits).statesSearched;
+    }
+    state.counters["states/s"] =
+        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolverThreadsLargestCabin)
+    ->Arg(1)
+    ->Arg(8)
+    ->Iterations(1)
+    ->Repetitions(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
