@@ -136,8 +136,9 @@ const std::vector<KeyPress>& searchKeys() {
 namespace {
 
 // One thread's plays: a view that draws nothing, a clock of its own, the state being expanded
-// (the start state with a stored board put into it) and the state its keys are played in.
-class Expander {
+// (the start state with a stored board put into it) and the state its keys are played in. On
+// cache lines of its own: its clock and its plays are written on every pass.
+class alignas(CacheLine) Expander {
   public:
     Expander(const PlayState& start, const StateCodec& codec, bool skipIdle)
         : codec_(codec), skipIdle_(skipIdle), expanding_(start), packed_(codec.stateBytes()) {

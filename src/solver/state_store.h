@@ -22,6 +22,8 @@
 namespace kajuta {
 
 constexpr std::uint32_t NoState = 0xFFFFFFFF;
+// The bytes of a cache line: what threads that write at once keep apart.
+constexpr std::size_t CacheLine = 64;
 
 std::uint64_t hashState(const std::uint8_t* state, std::size_t width);
 
@@ -110,7 +112,9 @@ class StateStore {
         std::uint64_t hash;
         const std::uint8_t* bytes;
     };
-    struct Shard {
+    // Each shard on cache lines of its own: threads that enter states into neighbouring
+    // shards at once do not write to each other's lines.
+    struct alignas(CacheLine) Shard {
         std::vector<std::uint32_t> slots;
         std::uint32_t count = 0;
         std::vector<NewState> fresh; // entered in this run, in the order of their moves
