@@ -17,7 +17,7 @@ int readWord(const Bytes& bytes, std::size_t offset) {
 }
 
 std::size_t recordOffset(int number) {
-    return static_cast<std::size_t>((number - 1) * PictureRecordSize);
+    return static_cast<std::size_t>(number - 1) * PictureRecordSize;
 }
 
 // A record whose size words do not say 20 x 20 would draw garbage, or stop the game in the
@@ -48,7 +48,7 @@ void PictureBank::set(int number, PictureBlock block) {
 }
 
 PictureBank readPictureBank(std::string_view gamePath) {
-    const std::size_t bankSize = static_cast<std::size_t>(PictureCount * PictureRecordSize);
+    const std::size_t bankSize = std::size_t{PictureCount} * PictureRecordSize;
     const Bytes bank = readFileBytes(gamePath, bankSize);
     for (int number = 1; number <= PictureCount; ++number) {
         checkRecord(bank, recordOffset(number), number, hostPath(gamePath));

@@ -43,7 +43,7 @@ constexpr int ErasedDotColour = 0;
 
 // Where row `row` of board cell (x, y) starts in the framebuffer.
 std::size_t cellPixelOffset(int x, int y, int row) {
-    return static_cast<std::size_t>((cellTop(y) + row) * ScreenWidth + cellLeft(x));
+    return framebufferIndex(cellLeft(x), cellTop(y) + row);
 }
 
 // The 2 x 2 pixels at the centre of cell (x, y).
@@ -97,7 +97,8 @@ bool ScreenPlayView::cellShowsCopy(int x, int y, int picture) const {
     const Framebuffer& screen = framebuffer();
     for (int row = 0; row < PictureSide; ++row) {
         const std::uint8_t* shown = screen.data() + cellPixelOffset(x, y, row);
-        if (!std::equal(shown, shown + PictureSide, copied.pixels.data() + row * PictureSide)) {
+        if (!std::equal(shown, shown + PictureSide,
+                        copied.pixels.data() + static_cast<std::size_t>(row) * PictureSide)) {
             return false;
         }
     }
@@ -115,7 +116,8 @@ void ScreenPlayView::noteCopy(int x, int y, int picture) {
     const Framebuffer& screen = framebuffer();
     for (int row = 0; row < PictureSide; ++row) {
         const std::uint8_t* shown = screen.data() + cellPixelOffset(x, y, row);
-        std::copy(shown, shown + PictureSide, copied.pixels.data() + row * PictureSide);
+        std::copy(shown, shown + PictureSide,
+                  copied.pixels.data() + static_cast<std::size_t>(row) * PictureSide);
     }
 }
 

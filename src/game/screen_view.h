@@ -65,7 +65,7 @@ class ScreenPlayView : public PlayView {
     struct CopiedPicture {
         bool known = false;
         PictureBlock block;
-        std::array<std::uint8_t, PictureSide * PictureSide> pixels{};
+        std::array<std::uint8_t, std::size_t{PictureSide} * PictureSide> pixels{};
     };
 
     bool cellShowsCopy(int x, int y, int picture) const;
