@@ -122,7 +122,7 @@ TEST_F(CommandLineFilesTest, TheRecordFileMayNotBeTheReplayedScriptUnderAnyName)
 TEST_F(CommandLineFilesTest, ReplayRefusesADirectoryAnEndlessFileAndTimesPastTheLatest) {
     const fs::path huge = game.path() / "huge.txt";
     writeText(huge, "Esc\n");
-    fs::resize_file(huge, 65 * 1024 * 1024); // sparse: costs no disk
+    fs::resize_file(huge, std::uintmax_t{65} * 1024 * 1024); // sparse: costs no disk
     writeText(game.path() / "late.txt", "@86400001 Esc\n");
     writeText(game.path() / "latest.txt", "@86400000 Esc\n");
     const struct {

@@ -215,7 +215,7 @@ TEST_P(EditorLegendTest, EveryPixelOfACommandTypesItsFunctionKey) {
         for (int x = 0; x < ScreenWidth; ++x) {
             for (int y = row.top; y < row.top + 20; ++y) {
                 const std::optional<KeyPress> key = legendKeyAt(x, y);
-                const bool ink = screen[static_cast<std::size_t>(y * ScreenWidth + x)] == 10;
+                const bool ink = screen[framebufferIndex(x, y)] == 10;
                 inkSeen += ink ? 1 : 0;
                 EXPECT_TRUE(key || !ink) << "legend ink at " << x << ", " << y << " types nothing";
                 if (key && (found.empty() || found.back() != key->scan)) {

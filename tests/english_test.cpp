@@ -188,7 +188,7 @@ class EnglishProgramTest : public PlatformTest {
             runProgram(game_.path(), script, arguments + " --screenshot " + name + ".png");
         EXPECT_EQ(run.exitCode, 0) << run.output;
         output_ = run.output;
-        const ScreenImage image = readPng(game_.path() / (name + ".png"));
+        ScreenImage image = readPng(game_.path() / (name + ".png"));
         EXPECT_GT(image.width, 0) << script;
         return image;
     }
@@ -289,8 +289,8 @@ TEST_F(EnglishProgramTest, TitleShowsTheEnglishLineAndFallsBackToThePolishOne) {
     for (int y = 0; y < english.height; ++y) {
         const bool line = y >= TitleTextY && y < TitleTextY + 7;
         const auto row = [y](const ScreenImage& image) {
-            const auto begin = image.rgb.begin() + y * image.width * 3;
-            return std::vector<std::uint8_t>(begin, begin + image.width * 3);
+            const std::uint8_t* begin = image.rgb.data() + image.offsetOf(0, y);
+            return std::vector<std::uint8_t>(begin, begin + std::size_t{3} * image.width);
         };
         if (!line) {
             EXPECT_EQ(row(english), row(polish)) << "row " << y;

@@ -30,12 +30,12 @@ class GameProgramTest : public PlatformTest {
     }
     const fs::path& dir() const { return game_.path(); }
     RunResult run(const std::string& script, const std::string& arguments) {
-        const RunResult result = runProgram(dir(), script, arguments);
+        RunResult result = runProgram(dir(), script, arguments);
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return result;
     }
     ScreenImage screenshot(const std::string& name) const {
-        const ScreenImage image = readPng(dir() / name);
+        ScreenImage image = readPng(dir() / name);
         EXPECT_EQ(image.width, 640) << name;
         return image;
     }

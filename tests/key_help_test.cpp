@@ -127,7 +127,7 @@ class KeyHelpProgramTest : public PlatformTest {
         const RunResult run =
             runProgram(game_.path(), script, "--linger 300 --screenshot " + name + ".png");
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        const ScreenImage image = readPng(game_.path() / (name + ".png"));
+        ScreenImage image = readPng(game_.path() / (name + ".png"));
         EXPECT_EQ(image.width, 640) << script;
         return image;
     }

@@ -125,7 +125,7 @@ TEST_F(MechanicsPlayTest, ShotTeleportAndPullInTheRealProgram) {
         for (int row = 0; row < 20; ++row) {
             for (int column = 0; column < 20; ++column) {
                 if (colourAt(shot, 160 + 20 * x + column, 20 * y + row) !=
-                    expected[static_cast<std::size_t>(row * 20 + column)]) {
+                    expected[cellImageIndex(column, row)]) {
                     return false;
                 }
             }

@@ -93,7 +93,7 @@ TEST(MenuProgramTest, EscAndKoniecEndWithExitCodeZero) {
 
 TEST(MenuProgramTest, UpOnStartAndDownOnKoniecChangeNothing) {
     GameDir game;
-    const fs::path dir = game.path();
+    const fs::path& dir = game.path();
     runProgram(dir, ToMenu, "--screenshot start.png");
     runProgram(dir, ToMenu + "Up Up", "--screenshot start-up.png");
     runProgram(dir, ToMenu + "Down Down Down Down", "--screenshot koniec.png");
@@ -110,7 +110,7 @@ TEST(MenuProgramTest, UpOnStartAndDownOnKoniecChangeNothing) {
 
 TEST(MenuProgramTest, RecordedRunReplaysToTheSameScreen) {
     GameDir game;
-    const fs::path dir = game.path();
+    const fs::path& dir = game.path();
     const RunResult recorded =
         runProgram(dir, ToMenu + "@100 Down\n@250 Down\n+40 Up\n@900 Down Down",
                    "--record rec.txt --screenshot a.png");

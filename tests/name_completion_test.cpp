@@ -115,7 +115,7 @@ class CompletionProgramTest : public PlatformTest {
         ASSERT_TRUE(writeLevelSetFile(written, set.string(), "proba.gra", false, "").written());
     }
     RunResult run(const std::string& script, const std::string& arguments = "") {
-        const RunResult result = runProgram(game_.path(), script, arguments);
+        RunResult result = runProgram(game_.path(), script, arguments);
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return result;
     }

@@ -94,7 +94,7 @@ TEST_F(PicturesTest, BuiltBankHoldsEachSourcePictureAsAGrabbedBlock) {
     ASSERT_EQ(pictureSize(0, 0, 19, 19), PictureRecordSize);
     const std::vector<TextPicture> pictures = sourcePictures();
     for (int number = 1; number <= PictureCount; ++number) {
-        const auto begin = bank.begin() + (number - 1) * PictureRecordSize;
+        const auto begin = bank.begin() + std::ptrdiff_t{number - 1} * PictureRecordSize;
         const PictureBlock record(begin, begin + PictureRecordSize);
         EXPECT_EQ(record, testPictures()[number]) << "picture " << number;
         clearScreen();
@@ -187,7 +187,7 @@ TEST(PictureToolTest, ToolBuildsTheBankFromAnySourceExactly) {
     resetPlatform();
     openGraphics();
     for (int number = 1; number <= PictureCount; ++number) {
-        const auto begin = bytes.begin() + (number - 1) * PictureRecordSize;
+        const auto begin = bytes.begin() + std::ptrdiff_t{number - 1} * PictureRecordSize;
         putPicture(0, 0, PictureBlock(begin, begin + PictureRecordSize), DrawMode::Copy);
         EXPECT_EQ(getPixel(0, 0), number % 16);
         EXPECT_EQ(getPixel(19, 19), number % 16);
@@ -293,12 +293,12 @@ TEST_F(PicturesTest, BadPictureBanksStopWithTheErrorNamingTheFile) {
     writeText(dir.path() / "longer.dat", std::string(longer.begin(), longer.end()));
     const PictureBank read = readPictureBank((dir.path() / "longer.dat").string());
     for (int number = 1; number <= PictureCount; ++number) {
-        const auto begin = good.begin() + (number - 1) * PictureRecordSize;
+        const auto begin = good.begin() + std::ptrdiff_t{number - 1} * PictureRecordSize;
         EXPECT_EQ(read[number], PictureBlock(begin, begin + PictureRecordSize));
     }
 
     std::vector<std::uint8_t> badSize = good;
-    badSize[5 * PictureRecordSize] = 19; // picture 6 says 19 pixels across
+    badSize[std::size_t{5} * PictureRecordSize] = 19; // picture 6 says 19 pixels across
     const struct {
         const char* name;
         std::string bytes;
@@ -340,8 +340,8 @@ TEST(PictureBankProgramTest, MissingOrShortBankStopsTheStartUp) {
     } cases[] = {
         {"missing", -1, "Runtime error 2", false},
         {"empty", 0, "Runtime error 100", false},
-        {"23 records", 23 * PictureRecordSize, "Runtime error 100", false},
-        {"one byte short", 24 * PictureRecordSize - 1, "Runtime error 100", false},
+        {"23 records", long{23} * PictureRecordSize, "Runtime error 100", false},
+        {"one byte short", long{24} * PictureRecordSize - 1, "Runtime error 100", false},
         {"short, and no default level set", 100, "Runtime error 100", true},
     };
     for (const auto& c : cases) {

@@ -113,6 +113,7 @@ class PlayRulesTest : public PlatformTest {
 inline void writeFixtureSet(const fs::path& gameDirectory,
                             const std::vector<std::vector<std::string>>& cabins) {
     std::vector<Cabin> set;
+    set.reserve(cabins.size());
     for (const std::vector<std::string>& rows : cabins) {
         set.push_back(cabinFromRows(rows));
     }

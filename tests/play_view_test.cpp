@@ -93,7 +93,7 @@ TEST_F(ScreenViewTest, CopiesOverOtherPixelsAndChangedPicturesAreDrawn) {
     putPixel(160 + 20 * 5 + 7, 20 * 5 + 3, 9);
     view.cellPicture(5, 5, Picture::ExitClosed, DrawMode::Copy);
     EXPECT_TRUE(cellShows(5, 5, Picture::ExitClosed)) << "one pixel differs";
-    const PictureBank built = testPictures();
+    const PictureBank& built = testPictures();
     PictureBank changed = built;
     changed.set(Picture::ExitClosed, built[Picture::Wall]);
     view.usePictures(changed);

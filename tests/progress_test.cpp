@@ -103,8 +103,7 @@ class ProgressProgramTest : public PlatformTest {
         writeFixtureSet(game_.path(), {FirstCabin, SecondCabin, ThirdCabin});
     }
     RunResult run(const std::string& script, const std::string& arguments = "") {
-        const RunResult result =
-            runProgram(game_.path(), script, "--progress progress.ini " + arguments);
+        RunResult result = runProgram(game_.path(), script, "--progress progress.ini " + arguments);
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return result;
     }

@@ -11,7 +11,7 @@ namespace {
 const std::vector<std::string> SolvedByRight = {"@ES"};
 const std::vector<std::string> WithAVial = {"@o", "ES"};
 
-constexpr std::uint64_t WipeMicros = 308 * 5000;
+constexpr std::uint64_t WipeMicros = std::uint64_t{308} * 5000;
 
 class RunGameTest : public PlatformTest {
   protected:

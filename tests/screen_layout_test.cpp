@@ -25,7 +25,7 @@ const Rectangle Board{180, 20, 619, 299};
 bool sameIn(const Framebuffer& a, const Framebuffer& b, const Rectangle& area) {
     for (int y = area.y1; y <= area.y2; ++y) {
         for (int x = area.x1; x <= area.x2; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y * ScreenWidth + x);
+            const std::size_t i = framebufferIndex(x, y);
             if (a[i] != b[i]) {
                 return false;
             }
@@ -282,7 +282,7 @@ TEST_F(SpiralWipeTest, WipeBlanksEveryCellInFiveMillisecondsEach) {
     for (int y = 0; y < ScreenHeight; ++y) {
         for (int x = 0; x < ScreenWidth; ++x) {
             if (!Board.contains(x, y)) {
-                const std::size_t i = static_cast<std::size_t>(y * ScreenWidth + x);
+                const std::size_t i = framebufferIndex(x, y);
                 ASSERT_EQ(after[i], before[i]) << x << ", " << y;
             }
         }

@@ -14,6 +14,7 @@ class ShotsTest : public MechanicsTest {};
 
 std::vector<BlastCell> cells(const std::vector<std::pair<int, int>>& places) {
     std::vector<BlastCell> result;
+    result.reserve(places.size());
     for (const auto& [x, y] : places) {
         result.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
     }

@@ -51,7 +51,7 @@ TEST(StrokeFontTable, ADamagedTableIsRefused) {
     std::vector<Case> cases = {
         {"empty", {}},
         {"cut by one", {table.begin(), table.end() - 1}},
-        {"cut inside a path", {table.begin(), table.begin() + 2 * 65 + 4}},
+        {"cut inside a path", {table.begin(), table.begin() + std::ptrdiff_t{2} * 65 + 4}},
         {"one more value", table},
         {"a negative path count", table},
         {"a negative vertex count", table},

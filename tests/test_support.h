@@ -234,7 +234,7 @@ inline ScreenImage readPng(const fs::path& file) {
 
 // The colour number (0..15) of pixel (x, y) of a 640 x 480 screenshot.
 inline int colourAt(const ScreenImage& image, int x, int y) {
-    const std::size_t offset = static_cast<std::size_t>((y * image.width + x) * 3);
+    const std::size_t offset = image.offsetOf(x, y);
     for (int colour = 0; colour < 16; ++colour) {
         const auto rgb = paletteColour(colour);
         if (image.rgb[offset] == rgb[0] && image.rgb[offset + 1] == rgb[1] &&
@@ -251,8 +251,8 @@ inline ScreenImage imageRegion(const ScreenImage& image, int x1, int y1, int x2,
     region.width = x2 - x1 + 1;
     region.height = y2 - y1 + 1;
     for (int y = y1; y <= y2; ++y) {
-        const auto row = image.rgb.begin() + (y * image.width + x1) * 3;
-        region.rgb.insert(region.rgb.end(), row, row + region.width * 3);
+        const std::uint8_t* row = image.rgb.data() + image.offsetOf(x1, y);
+        region.rgb.insert(region.rgb.end(), row, row + std::size_t{3} * region.width);
     }
     return region;
 }
@@ -295,6 +295,11 @@ inline ::testing::AssertionResult boardShowsKoniec(const ScreenImage& screen) {
 // What a board cell shows, pixel by pixel, against the pictures of the bank.
 using CellImage = std::array<std::uint8_t, 400>;
 
+// Where pixel (column, row) of a cell is in a CellImage.
+inline std::size_t cellImageIndex(int column, int row) {
+    return static_cast<std::size_t>(row) * 20 + static_cast<std::size_t>(column);
+}
+
 // The colours of a 20 x 20 picture block (two size words, then four bit planes a row).
 inline CellImage pictureImage(int picture) {
     const PictureBlock& block = testPictures()[picture];
@@ -305,12 +310,12 @@ inline CellImage pictureImage(int picture) {
             int colour = 0;
             for (int plane = 0; plane < 4; ++plane) {
                 const std::size_t byte =
-                    static_cast<std::size_t>(4 + (row * 4 + plane) * PlaneBytes + column / 8);
+                    4 + static_cast<std::size_t>(row * 4 + plane) * PlaneBytes + column / 8;
                 if ((block[byte] >> (7 - column % 8)) & 1) {
                     colour |= 1 << plane;
                 }
             }
-            image[static_cast<std::size_t>(row * 20 + column)] = static_cast<std::uint8_t>(colour);
+            image[cellImageIndex(column, row)] = static_cast<std::uint8_t>(colour);
         }
     }
     return image;
@@ -333,7 +338,7 @@ inline CellImage cellImage(int x, int y) {
     CellImage image{};
     for (int row = 0; row < 20; ++row) {
         for (int column = 0; column < 20; ++column) {
-            image[static_cast<std::size_t>(row * 20 + column)] =
+            image[cellImageIndex(column, row)] =
                 static_cast<std::uint8_t>(getPixel(160 + 20 * x + column, 20 * y + row));
         }
     }

@@ -12,7 +12,7 @@ namespace kajuta::test {
 namespace {
 
 std::size_t offsetOf(int x, int y) {
-    return static_cast<std::size_t>(y * TitleWidth + x);
+    return videoMemoryIndex(x, y);
 }
 
 // A title picture file's bytes: the size words, then the given pixels.
@@ -49,8 +49,7 @@ void referenceFlameStep(VideoMemory& memory) {
             const std::size_t o = offsetOf(x, y);
             const std::size_t below = offsetOf(x, y + 1);
             const unsigned sum = low7(o) + low7(below - 1) + low7(below) + low7(below + 1);
-            const double mean = sum / 4.0;
-            int result = static_cast<int>(mean + 0.5); // halves round up
+            int result = static_cast<int>((sum + 2) / 4); // the mean, halves rounded up
             result = std::max(0, result - 1);
             memory[o] = static_cast<std::uint8_t>(result + (before[o] >= 128 ? 128 : 0));
         }
@@ -181,7 +180,8 @@ TEST_F(TitleTest, PicturesAreCopiedRowByRowWithinTheBytesAndTheScreen) {
         const PaletteEntry paletteBefore = paletteEntry(0);
         const Bytes pixels = countingPixels(c.pixelsGiven);
         VideoMemory expected{};
-        const std::size_t drawn = std::min<std::size_t>(pixels.size(), c.width * c.height);
+        const std::size_t drawn =
+            std::min<std::size_t>(pixels.size(), static_cast<std::size_t>(c.width) * c.height);
         for (std::size_t i = 0; i < drawn; ++i) {
             const std::size_t target = (c.y + i / c.width) * TitleWidth + c.x + i % c.width;
             if (target < expected.size()) {
@@ -339,7 +339,7 @@ TEST(TitleProgramTest, MissingOrShortPictureStopsTheProgramNamingTheFile) {
 
 TEST(TitleProgramTest, TitleIsTheSameFrameForFrameAndLightsOnlyThePictures) {
     GameDir game;
-    const fs::path dir = game.path();
+    const fs::path& dir = game.path();
     runProgram(dir, "# no keys: the title runs until the linger ends\n",
                "--linger 1500 --screenshot a.png");
     runProgram(dir, "", "--linger 1500 --screenshot b.png");
@@ -358,7 +358,7 @@ TEST(TitleProgramTest, TitleIsTheSameFrameForFrameAndLightsOnlyThePictures) {
         if (x < left || x >= left + width || y < top || y >= top + height) {
             return 0;
         }
-        return picture[static_cast<std::size_t>(4 + (y - top) * width + (x - left))];
+        return picture[4 + static_cast<std::size_t>(y - top) * width + (x - left)];
     };
     int lit = 0;
     for (int y = 0; y < TitleHeight; ++y) {

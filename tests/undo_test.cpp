@@ -12,7 +12,7 @@ class UndoTest : public PlatformTest {
     // The level set "proba" of one cabin, read with "Odczytaj", then "Start".
     void writeSet(const std::vector<std::string>& rows) { writeFixtureSet(game_.path(), {rows}); }
     RunResult run(const std::string& playKeys, const std::string& arguments = "") {
-        const RunResult result = runProgram(
+        RunResult result = runProgram(
             game_.path(), ToMenu + "Down Enter \"proba\" Enter\nUp Enter\n" + playKeys, arguments);
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return result;

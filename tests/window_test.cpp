@@ -168,7 +168,9 @@ struct WindowPixels {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> rgb;
-    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * width + x)]; }
+    std::uint32_t at(int x, int y) const {
+        return rgb[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+    }
 };
 
 WindowPixels windowPixels() {
@@ -180,10 +182,12 @@ WindowPixels windowPixels() {
     pixels.width = surface->w;
     pixels.height = surface->h;
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * surface->pitch;
         for (int x = 0; x < surface->w; ++x) {
             Uint32 value = 0;
-            std::memcpy(&value, row + x * surface->format->BytesPerPixel,
+            std::memcpy(&value,
+                        row + static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel,
                         surface->format->BytesPerPixel);
             Uint8 red = 0, green = 0, blue = 0;
             SDL_GetRGB(value, surface->format, &red, &green, &blue);
@@ -211,7 +215,7 @@ int pixelsOtherThanTheScreen(const WindowPixels& window, int scale, int left, in
     int wrong = 0;
     for (int y = 0; y < 480 * scale; ++y) {
         for (int x = 0; x < 640 * scale; ++x) {
-            const int colour = framebuffer()[static_cast<std::size_t>(y / scale * 640 + x / scale)];
+            const int colour = framebuffer()[framebufferIndex(x / scale, y / scale)];
             wrong += window.at(left + x, top + y) != rgbOfColour(colour) ? 1 : 0;
         }
     }
@@ -302,7 +306,7 @@ double channelOf(int colour, int shift) {
 }
 
 int screenColour(int x, int y) {
-    return framebuffer()[static_cast<std::size_t>(y * 640 + x)];
+    return framebuffer()[framebufferIndex(x, y)];
 }
 
 TEST_P(WindowPictureTest, AFractionalScaleIsSharpWholeEnlargementThenLinear) {
@@ -505,7 +509,8 @@ std::vector<std::string> scaled(const std::vector<std::uint32_t>& picture, int w
     for (int y = 0; y < outputHeight; ++y) {
         std::string row;
         for (int x = 0; x < outputWidth; ++x) {
-            switch (output[static_cast<std::size_t>(y * outputWidth + x)]) {
+            switch (
+                output[static_cast<std::size_t>(y) * outputWidth + static_cast<std::size_t>(x)]) {
             case 0xff000000u:
                 row += '0';
                 break;
