@@ -28,7 +28,7 @@ class RecordingPlayView : public PlayView {
     };
     // What the whole board shows, with the shot dots.
     struct Board {
-        std::array<Shown, BoardColumns * BoardRows> cells{};
+        std::array<Shown, std::size_t{BoardColumns} * BoardRows> cells{};
         std::set<std::pair<int, int>> dots;
         bool operator==(const Board&) const = default;
     };
