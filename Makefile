@@ -14,7 +14,7 @@ DEB_BUILD ?= build-deb
 PORT ?= 8000
 
 .PHONY: all deps deps-game configure configure-game game build run test test-sanitize fuzz \
-	coverage soak bench install clean web run-web test-web format-check deb test-deb dist
+	coverage soak bench install clean web run-web test-web format-check tidy deb test-deb dist
 
 all: build
 
@@ -126,6 +126,11 @@ test-web: web build
 format-check:
 	@tools/install-deps.sh test
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# clang-tidy with the checks of .clang-tidy over the C++ of src/, tools/, tests/, bench/ and
+# fuzz/, from the build's compile_commands.json; fails on any finding (CI runs it).
+tidy: build
+	@tools/run-tidy.sh $(BUILD) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(COVERAGE_BUILD) $(WEB_BUILD) $(DEB_BUILD)

@@ -3,7 +3,7 @@
 #
 #   tools/install-deps.sh game         # build and play: `make run`, `make install`
 #   tools/install-deps.sh game test    # the tests and benchmarks: `make test`, `make bench`,
-#                                      # `make test-sanitize`
+#                                      # `make test-sanitize`, `make format-check`, `make tidy`
 #   tools/install-deps.sh game fuzz    # the fuzz targets: `make fuzz`
 #   tools/install-deps.sh deb          # the Debian package and its checks: `make deb`
 #   tools/install-deps.sh deb-trial    # a fresh Debian root to install it in:
@@ -28,15 +28,16 @@ game_packages=(
     gettext
 )
 
-# The test suite (GoogleTest), the benchmarks (Google Benchmark) and a virtual X server for
-# runs in a real window (tools/measure_cpu.sh). The sanitizer build needs nothing more: g++
-# brings AddressSanitizer and UndefinedBehaviorSanitizer.
+# The test suite (GoogleTest), the benchmarks (Google Benchmark), a virtual X server for
+# runs in a real window (tools/measure_cpu.sh), and the checks of the code (`make
+# format-check`, `make tidy`). The sanitizer build needs nothing more: g++ brings
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 test_packages=(
     libgtest-dev libgmock-dev googletest
     libbenchmark-dev
     xvfb xauth
     groff-base
-    clang-format
+    clang-format clang-tidy
 )
 
 # The fuzz targets and their coverage report: clang with libFuzzer and its sanitizer
