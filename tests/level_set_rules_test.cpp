@@ -71,10 +71,10 @@ TEST(LevelSetRules, NoEarlyDefaultCabinIsRiskierThanTheMedianOfTheLastTen) {
 // decisions, walk for at most half of its shortest solution, and need every kind of mechanic
 // tile it holds.
 const std::set<std::string> RebuiltSecondSetCabins = {
-    "Z teleportu",      "Celownik",       "Przeciety lont",    "Miedzy wybuchami",
-    "Dwa okna",         "Fiolki w linii", "Ogien w korytarzu", "Dwa magnesy",
-    "Z progu",          "Dwa lonty",      "Sztafeta",          "Szyb",
-    "Tarcza z ladunku",
+    "Z teleportu", "Celownik",         "Przeciety lont", "Miedzy wybuchami",
+    "Zla rura",    "Dwa okna",         "Fiolki w linii", "Ogien w korytarzu",
+    "Dwa magnesy", "Z progu",          "Dwa lonty",      "Sztafeta",
+    "Szyb",        "Tarcza z ladunku",
 };
 
 std::vector<TextCabin> rebuiltSecondSetCabins() {
