@@ -233,6 +233,11 @@ void checkGameDirectory(const fs::path& root, const Files& before, const GameInp
     }
 }
 
+// A hint searches the input's cabin on the play code, whose every pass is slow under the
+// fuzzer's instrumentation: a quarter of a million states took minutes on one input. The
+// hint's code is the same with fewer states, and each input stays well within its time.
+constexpr std::uint64_t FuzzHintStates = 5000;
+
 constexpr std::int16_t StartEntryY = 10;
 constexpr std::int16_t EditorEntryY = 100;
 
@@ -241,6 +246,7 @@ constexpr std::int16_t EditorEntryY = 100;
 void runProgramChecked(GameRunReport& report) {
     Game game;
     startUp(game);
+    game.view.limitHintSearch(FuzzHintStates);
     while (!game.menu.quitRequested) {
         const bool keepsList =
             game.menu.cursorY == StartEntryY || game.menu.cursorY == EditorEntryY;

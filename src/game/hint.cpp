@@ -198,8 +198,8 @@ std::string hintUnsolvableText() {
     return translate("Tej kajuty nie da sie juz rozwiazac. Backspace zaczyna ja od nowa.");
 }
 
-void showHint(const PlayState& state) {
-    const Hint hint = findHint(state);
+void showHint(const PlayState& state, std::uint64_t stateBudget) {
+    const Hint hint = findHint(state, stateBudget);
     switch (hint.outcome) {
     case HintOutcome::NextKey:
         showMark(state, hint.key);

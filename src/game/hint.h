@@ -37,7 +37,7 @@ struct Hint {
 };
 
 Hint findHint(const PlayState& state, std::uint64_t stateBudget = HintStateBudget);
-void showHint(const PlayState& state);
+void showHint(const PlayState& state, std::uint64_t stateBudget = HintStateBudget);
 
 // The texts of the two boxes, in the selected language.
 std::string hintNotFoundText();

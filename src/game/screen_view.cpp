@@ -72,7 +72,7 @@ void ScreenPlayView::hintRequested(const PlayState& state) {
         return;
     }
     hintShown_ = true;
-    showHint(state);
+    showHint(state, hintStateBudget_);
 }
 
 // Play draws the exit picture again in every pass, mostly over itself. A copy that would

@@ -7,6 +7,7 @@
 #include "files/pictures.h"
 #include "files/progress.h"
 #include "files/saved_game.h"
+#include "game/hint.h"
 #include "game/screen_layout.h"
 #include "play/play_state.h"
 #include "play/play_view.h"
@@ -44,6 +45,9 @@ class ScreenPlayView : public PlayView {
     // Whether the undo key and the hint key work in play (the settings' undo and hints).
     void allowUndo(bool allowed) { undoAllowed_ = allowed; }
     void allowHints(bool allowed) { hintsAllowed_ = allowed; }
+    // The states a hint's search may find (the whole-game fuzzer asks for fewer, so that an
+    // instrumented run of one input stays short).
+    void limitHintSearch(std::uint64_t states) { hintStateBudget_ = states; }
     // Whether a hint was shown since the cabin played last was set up.
     bool hintShown() const { return hintShown_; }
     // The keys of the cabin played last, from its set-up, and the virtual time it took.
@@ -79,6 +83,7 @@ class ScreenPlayView : public PlayView {
     Cabin lastPlayGrid_;
     bool undoAllowed_ = true;
     bool hintsAllowed_ = true;
+    std::uint64_t hintStateBudget_ = HintStateBudget;
     bool hintShown_ = false;
     std::vector<PlayedKey> playedKeys_;
     std::uint64_t startMicros_ = 0;
