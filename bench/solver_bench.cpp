@@ -54,10 +54,9 @@ BENCHMARK(BM_SolverStatesPerSecond)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The same room searched to a million states on 1, 2, 4 and 8 threads: compare the times as
 // ratios within one run (the results are the same on any number).
-void BM_SolverThreads(benchmark::State& state) {
-    resetPlatform();
-    const Cabin cabin = openRoom();
-    SolveLimits limits{1000000, 600};
+// Solves the cabin on state.range(0) threads, up to `maxStates`, and counts the states a second.
+void solveOnThreads(benchmark::State& state, const Cabin& cabin, std::uint64_t maxStates) {
+    SolveLimits limits{maxStates, 600};
     limits.threads = static_cast<unsigned>(state.range(0));
     std::uint64_t states = 0;
     for (auto _ : state) {
@@ -65,6 +64,11 @@ void BM_SolverThreads(benchmark::State& state) {
     }
     state.counters["states/s"] =
         benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+
+void BM_SolverThreads(benchmark::State& state) {
+    resetPlatform();
+    solveOnThreads(state, openRoom(), 1000000);
 }
 BENCHMARK(BM_SolverThreads)
     ->Arg(1)
@@ -86,14 +90,7 @@ void BM_SolverThreadsLargestCabin(benchmark::State& state) {
     }
     Cabin cabin;
     cabin.cells = set->contents.grids[LargestCabin - 1];
-    SolveLimits limits{50000000, 600};
-    limits.threads = static_cast<unsigned>(state.range(0));
-    std::uint64_t states = 0;
-    for (auto _ : state) {
-        states += solveCabin(cabin, limits).statesSearched;
-    }
-    state.counters["states/s"] =
-        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+    solveOnThreads(state, cabin, 50000000);
 }
 BENCHMARK(BM_SolverThreadsLargestCabin)
     ->Arg(1)
