@@ -26,8 +26,8 @@ for name in "${targets[@]}"; do
     artifacts="$build/fuzz-artifacts/$name"
     mkdir -p "$found" "$artifacts"
     extra=()
-    # A whole-game input may ask for a hint: a solver search of up to 250,000 states, some
-    # seconds long in this instrumented build.
+    # A whole-game input plays a whole run of the game, spiral wipes and hints (a solver
+    # search of 5,000 states in this build) included: some seconds in this instrumented build.
     timeout=10
     [ "$name" = game ] && timeout=120
     [ -f "fuzz/$name.dict" ] && extra+=(-dict="$PWD/fuzz/$name.dict")
