@@ -8,12 +8,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace kajuta::tool {
 namespace {
 
 constexpr std::uint64_t DefaultSetStateLimit = 1000000;
 constexpr double DefaultSetSecondsLimit = 60;
-constexpr std::size_t LargestCabin = 14;
 
 // An open room with two pipe pieces and a vial: the search runs until its state limit.
 Cabin openRoom() {
@@ -78,18 +80,21 @@ BENCHMARK(BM_SolverThreads)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The cabin with the largest state space of the shipped sets (the second set's cabin 14
-// when measured), solved on 1 and on 8 threads: the ratio of the two times is the threads'
-// gain on the largest search. One iteration each: a search takes seconds.
+// The largest state space the shipped sets have held (Tarcze, kept as text in bench/cabins),
+// solved on 1 and on 8 threads: the ratio of the two times is the threads' gain on the largest
+// search. One iteration each: a search takes seconds.
 void BM_SolverThreadsLargestCabin(benchmark::State& state) {
     resetPlatform();
-    const std::optional<LevelSetFile> set = loadLevelSetFile("DANE/mistrz.gra");
-    if (!set || set->contents.grids.size() < LargestCabin) {
-        state.SkipWithError("no DANE/mistrz.gra with the cabin");
+    std::ifstream file(std::string(KAJUTA_SOURCE_DIR) + "/bench/cabins/tarcze.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    const CabinTextResult parsed = parseCabinText(text.str());
+    if (parsed.error || parsed.cabins.size() != 1) {
+        state.SkipWithError("bench/cabins/tarcze.txt does not hold one cabin");
         return;
     }
     Cabin cabin;
-    cabin.cells = set->contents.grids[LargestCabin - 1];
+    cabin.cells = parsed.cabins.front().grid;
     solveOnThreads(state, cabin, 50000000);
 }
 BENCHMARK(BM_SolverThreadsLargestCabin)
