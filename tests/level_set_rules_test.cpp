@@ -74,7 +74,7 @@ const std::set<std::string> RebuiltSecondSetCabins = {
     "Z teleportu", "Celownik",         "Przeciety lont", "Miedzy wybuchami",
     "Zla rura",    "Dwa okna",         "Fiolki w linii", "Ogien w korytarzu",
     "Dwa magnesy", "Z progu",          "Dwa lonty",      "Sztafeta",
-    "Szyb",        "Tarcza z ladunku", "Dwa bieguny",
+    "Szyb",        "Tarcza z ladunku", "Dwa bieguny",    "Brakujace ogniwo",
 };
 
 std::vector<TextCabin> rebuiltSecondSetCabins() {
