@@ -307,15 +307,31 @@ SolveResult Search::breadthFirst(SolveResult result, StateGraph* graph) {
     const auto runStates = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(std::uint64_t{threads_} * StatesPerPart, (1u << 23) / keyCount));
     bool cut = false;
+    bool tooFar = false;
     if (graph) {
         graph->moves = MoveTable(keyCount);
     }
+    // The states `keys` keys from the start are numbered before depthEnd; those one key more
+    // are all found while they are expanded.
+    std::uint32_t keys = 0;
+    std::uint32_t depthEnd = 1;
     for (std::uint32_t next = 0; next < store_.size();) {
+        if (next == depthEnd) {
+            ++keys;
+            depthEnd = store_.size();
+        }
+        if (limits_.maxKeys != 0 && keys >= limits_.maxKeys) {
+            tooFar = true;
+            break;
+        }
         if (store_.size() >= mostStates || outOfTime()) {
             cut = true;
             break;
         }
-        const std::uint32_t count = std::min(store_.size() - next, runStates);
+        std::uint32_t count = std::min(store_.size() - next, runStates);
+        if (limits_.maxKeys != 0) {
+            count = std::min(count, depthEnd - next);
+        }
         const unsigned threads = count >= ParallelFrom ? threads_ : 1;
         const std::uint32_t solving = expandRun(next, count, threads, graph != nullptr);
         const auto moves = static_cast<std::uint32_t>(count * keyCount);
@@ -350,7 +366,7 @@ SolveResult Search::breadthFirst(SolveResult result, StateGraph* graph) {
     if (graph) {
         graph->keys = keys_;
         graph->states = store_.size();
-        graph->complete = !cut;
+        graph->complete = !cut && !tooFar;
     }
     if (result.outcome != SolveOutcome::Solved) {
         result.outcome = cut ? SolveOutcome::LimitReached : SolveOutcome::NoSolution;

@@ -32,6 +32,10 @@ struct SolveLimits {
     // Threads of the breadth-first search (0: one per core). The states found, their order
     // and the solution are the same with any number.
     unsigned threads = 0;
+    // Breadth-first only: look for solutions of at most this many keys (0: of any length).
+    // The search stops before the states that many keys away; a cabin without so short a
+    // solution ends with NoSolution, and an explored graph is not complete.
+    std::uint32_t maxKeys = 0;
 };
 
 struct SolutionStep {
