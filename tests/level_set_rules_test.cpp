@@ -1,6 +1,7 @@
 // The shipped level sets keep the rules they were built to, measured with kajuta-tool rate's
-// figures: the default set teaches before it tests, and every cabin of the second set is a
-// puzzle in which every mechanic tile matters.
+// figures: the default set teaches before it tests, every cabin of the second set is a puzzle
+// in which every mechanic tile matters, and so does every tile of the default set but the few
+// it only shows.
 #include "kajuta_tool_common.h"
 #include "kajuta_tool_measures.h"
 #include "model/cabin_text.h"
@@ -9,6 +10,7 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,29 +126,109 @@ TEST(LevelSetRules, RebuiltSecondSetCabinsAskForDecisionsNotWalking) {
     }
 }
 
-// A tile kind is decoration when the cabin without it is solved as fast and asks for as many
-// risky decisions: the shortest solution is looked for first, the whole space only when its
-// length is the same.
+// Whether a cabin needs the tiles of one kind: without them it is unsolvable, solved in
+// another number of keys, or asks for fewer risky decisions (so a trap counts). Only
+// solutions as short as the cabin's are looked for; the whole spaces of both are measured
+// only when the cabin without the tiles is solved in just as many keys.
+class DecorationJudge {
+  public:
+    explicit DecorationJudge(const CabinGrid& grid) : grid_(grid) {
+        Cabin cabin;
+        cabin.cells = grid;
+        const SolveResult shortest = solveCabin(cabin, {MostStatesMeasured, 600});
+        EXPECT_EQ(shortest.outcome, SolveOutcome::Solved);
+        keys_ = static_cast<std::uint32_t>(shortest.steps.size());
+    }
+
+    bool needs(TileCode kind) {
+        Cabin variant;
+        variant.cells = without(grid_, kind);
+        SolveLimits limits{MostStatesMeasured, 600};
+        limits.maxKeys = keys_;
+        const SolveResult solved = solveCabin(variant, limits);
+        EXPECT_NE(solved.outcome, SolveOutcome::LimitReached);
+        if (solved.outcome != SolveOutcome::Solved || solved.steps.size() != keys_) {
+            return true;
+        }
+        return riskyDecisions(variant.cells) < riskyDecisionsOfTheCabin();
+    }
+
+  private:
+    int riskyDecisionsOfTheCabin() {
+        if (!risky_) {
+            risky_ = riskyDecisions(grid_);
+        }
+        return *risky_;
+    }
+
+    CabinGrid grid_;
+    std::uint32_t keys_ = 0;
+    std::optional<int> risky_;
+};
+
 TEST(LevelSetRules, NoTileOfARebuiltSecondSetCabinIsDecoration) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "millions of states for some variants: measured by the plain build";
 #endif
     resetPlatform();
     for (const TextCabin& cabin : rebuiltSecondSetCabins()) {
-        const Rated rated = rate(cabin.grid);
+        DecorationJudge judge(cabin.grid);
         for (const TileCode kind : mechanicKinds(cabin.grid)) {
             SCOPED_TRACE(cabin.name + ", tile " + std::string(1, tileCharacter(kind)));
-            Cabin variant;
-            variant.cells = without(cabin.grid, kind);
-            const SolveResult solved = solveCabin(variant, {MostStatesMeasured, 600});
-            ASSERT_NE(solved.outcome, SolveOutcome::LimitReached);
-            if (solved.outcome != SolveOutcome::Solved ||
-                solved.steps.size() != rated.result.steps.size()) {
-                continue;
-            }
-            EXPECT_LT(rate(variant.cells).measures.riskyDecisions, rated.measures.riskyDecisions);
+            EXPECT_TRUE(judge.needs(kind));
         }
     }
+}
+
+// The default set's tiles shown without being needed, each with the reason; every other
+// tile of its cabins is needed, which backs what its table and comments say each cabin uses.
+struct ShownTile {
+    const char* cabin;
+    TileCode kind;
+    const char* why;
+};
+
+const std::vector<ShownTile> ShownNotNeeded = {
+    {"Bloki", BlockB, "the first cabin with blocks shows both kinds; only A is in the way"},
+    {"Teleport i rury", Vial, "its vials lie on the way; the cabin is about teleports and bends"},
+    {"Magazyn", BlockA, "its blocks are obstacles that never move, as its text says"},
+    {"Magazyn", BlockB, "its blocks are obstacles that never move, as its text says"},
+};
+
+const char* shownBecause(const std::string& cabin, TileCode kind) {
+    for (const ShownTile& shown : ShownNotNeeded) {
+        if (cabin == shown.cabin && kind == shown.kind) {
+            return shown.why;
+        }
+    }
+    return nullptr;
+}
+
+TEST(LevelSetRules, EveryTileOfTheDefaultSetIsNeededOrNamedAsShown) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "hundreds of thousands of states for some variants: measured by the plain "
+                    "build";
+#endif
+    resetPlatform();
+    const CabinTextResult parsed =
+        parseCabinText(readText(fs::path(KAJUTA_SOURCE_DIR) / "data" / "levels" / "morvi.txt"));
+    ASSERT_FALSE(parsed.error.has_value());
+    ASSERT_EQ(parsed.cabins.size(), 30u);
+    std::size_t shown = 0;
+    for (const TextCabin& cabin : parsed.cabins) {
+        DecorationJudge judge(cabin.grid);
+        for (const TileCode kind : mechanicKinds(cabin.grid)) {
+            SCOPED_TRACE(cabin.name + ", tile " + std::string(1, tileCharacter(kind)));
+            const char* why = shownBecause(cabin.name, kind);
+            if (why == nullptr) {
+                EXPECT_TRUE(judge.needs(kind)) << "as short and as risky without it";
+                continue;
+            }
+            EXPECT_FALSE(judge.needs(kind)) << "named as only shown (" << why << "), but needed";
+            ++shown;
+        }
+    }
+    EXPECT_EQ(shown, ShownNotNeeded.size()) << "every tile named as shown is in its cabin";
 }
 
 // Between them the rebuilt cabins push an explosive and set it off where the push aimed it,
