@@ -77,7 +77,7 @@ const std::set<std::string> RebuiltSecondSetCabins = {
     "Zla rura",    "Dwa okna",         "Fiolki w linii", "Ogien w korytarzu",
     "Dwa magnesy", "Z progu",          "Dwa lonty",      "Sztafeta",
     "Szyb",        "Tarcza z ladunku", "Dwa bieguny",    "Brakujace ogniwo",
-    "Przesiadki",  "Linia strzalu",
+    "Przesiadki",  "Linia strzalu",    "Wezel",
 };
 
 std::vector<TextCabin> rebuiltSecondSetCabins() {
