@@ -77,7 +77,7 @@ const std::set<std::string> RebuiltSecondSetCabins = {
     "Zla rura",    "Dwa okna",         "Fiolki w linii", "Ogien w korytarzu",
     "Dwa magnesy", "Z progu",          "Dwa lonty",      "Sztafeta",
     "Szyb",        "Tarcza z ladunku", "Dwa bieguny",    "Brakujace ogniwo",
-    "Przesiadki",  "Linia strzalu",    "Wezel",
+    "Przesiadki",  "Linia strzalu",    "Wezel",          "Luk nad murem",
 };
 
 std::vector<TextCabin> rebuiltSecondSetCabins() {
