@@ -69,29 +69,13 @@ TEST(LevelSetRules, NoEarlyDefaultCabinIsRiskierThanTheMedianOfTheLastTen) {
     }
 }
 
-// The second set's cabins rebuilt to its rules so far. Each must ask for at least four risky
-// decisions, walk for at most half of its shortest solution, and need every kind of mechanic
-// tile it holds.
-const std::set<std::string> RebuiltSecondSetCabins = {
-    "Z teleportu", "Celownik",         "Przeciety lont", "Miedzy wybuchami",
-    "Zla rura",    "Dwa okna",         "Fiolki w linii", "Ogien w korytarzu",
-    "Dwa magnesy", "Z progu",          "Dwa lonty",      "Sztafeta",
-    "Szyb",        "Tarcza z ladunku", "Dwa bieguny",    "Brakujace ogniwo",
-    "Przesiadki",  "Linia strzalu",    "Wezel",          "Luk nad murem",
-};
-
-std::vector<TextCabin> rebuiltSecondSetCabins() {
+// The second set's twenty cabins, from its text.
+std::vector<TextCabin> secondSetCabins() {
     const CabinTextResult parsed =
         parseCabinText(readText(fs::path(KAJUTA_SOURCE_DIR) / "data" / "levels" / "mistrz.txt"));
     EXPECT_FALSE(parsed.error.has_value());
-    std::vector<TextCabin> rebuilt;
-    for (const TextCabin& cabin : parsed.cabins) {
-        if (RebuiltSecondSetCabins.count(cabin.name) != 0) {
-            rebuilt.push_back(cabin);
-        }
-    }
-    EXPECT_EQ(rebuilt.size(), RebuiltSecondSetCabins.size());
-    return rebuilt;
+    EXPECT_EQ(parsed.cabins.size(), 20u);
+    return parsed.cabins;
 }
 
 // The tile kinds whose every tile is a mechanic: teleports, attractors, explosives, brittle
@@ -114,16 +98,21 @@ CabinGrid without(CabinGrid grid, TileCode kind) {
     return grid;
 }
 
-TEST(LevelSetRules, RebuiltSecondSetCabinsAskForDecisionsNotWalking) {
+// Every cabin asks for at least four risky decisions, eight of them for six or more, and none
+// walks for more than half of its shortest solution.
+TEST(LevelSetRules, SecondSetCabinsAskForDecisionsNotWalking) {
     resetPlatform();
-    for (const TextCabin& cabin : rebuiltSecondSetCabins()) {
+    int askingForSix = 0;
+    for (const TextCabin& cabin : secondSetCabins()) {
         SCOPED_TRACE(cabin.name);
         const Rated rated = rate(cabin.grid);
         ASSERT_EQ(rated.result.outcome, SolveOutcome::Solved);
         ASSERT_TRUE(rated.measures.complete);
         EXPECT_GE(rated.measures.riskyDecisions, 4);
         EXPECT_LE(2 * rated.measures.keys.walking, static_cast<int>(rated.result.steps.size()));
+        askingForSix += rated.measures.riskyDecisions >= 6 ? 1 : 0;
     }
+    EXPECT_GE(askingForSix, 8);
 }
 
 // Whether a cabin needs the tiles of one kind: without them it is unsolvable, solved in
@@ -166,12 +155,12 @@ class DecorationJudge {
     std::optional<int> risky_;
 };
 
-TEST(LevelSetRules, NoTileOfARebuiltSecondSetCabinIsDecoration) {
+TEST(LevelSetRules, NoTileOfASecondSetCabinIsDecoration) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "millions of states for some variants: measured by the plain build";
 #endif
     resetPlatform();
-    for (const TextCabin& cabin : rebuiltSecondSetCabins()) {
+    for (const TextCabin& cabin : secondSetCabins()) {
         DecorationJudge judge(cabin.grid);
         for (const TileCode kind : mechanicKinds(cabin.grid)) {
             SCOPED_TRACE(cabin.name + ", tile " + std::string(1, tileCharacter(kind)));
@@ -231,15 +220,15 @@ TEST(LevelSetRules, EveryTileOfTheDefaultSetIsNeededOrNamedAsShown) {
     EXPECT_EQ(shown, ShownNotNeeded.size()) << "every tile named as shown is in its cabin";
 }
 
-// Between them the rebuilt cabins push an explosive and set it off where the push aimed it,
+// Between them the cabins push an explosive and set it off where the push aimed it,
 // fire from a teleport, push or collect while held by an attractor, use both horizontal
 // attractors, and attractors with explosives.
-TEST(LevelSetRules, RebuiltSecondSetCabinsUseTheRarerMechanics) {
+TEST(LevelSetRules, SecondSetCabinsUseTheRarerMechanics) {
     resetPlatform();
     tool::SolutionFeatures all;
     std::set<TileCode> tiles;
     bool attractorsWithExplosives = false;
-    for (const TextCabin& cabin : rebuiltSecondSetCabins()) {
+    for (const TextCabin& cabin : secondSetCabins()) {
         Cabin playable;
         playable.cells = cabin.grid;
         const SolveResult result = solveCabin(playable, {MostStatesMeasured, 600});
@@ -266,11 +255,11 @@ TEST(LevelSetRules, RebuiltSecondSetCabinsUseTheRarerMechanics) {
     EXPECT_TRUE(attractorsWithExplosives);
 }
 
-// The rebuilt cabins stand in the order of their risky decisions, then of their plans.
-TEST(LevelSetRules, RebuiltSecondSetCabinsRiseInRiskyDecisionsAndPlan) {
+// The cabins stand in the order of their risky decisions, then of their plans.
+TEST(LevelSetRules, SecondSetCabinsRiseInRiskyDecisionsAndPlan) {
     resetPlatform();
     std::pair<int, int> before{0, 0};
-    for (const TextCabin& cabin : rebuiltSecondSetCabins()) {
+    for (const TextCabin& cabin : secondSetCabins()) {
         const Rated rated = rate(cabin.grid);
         const std::pair<int, int> figures{rated.measures.riskyDecisions, rated.measures.planLength};
         EXPECT_LE(before, figures) << cabin.name;

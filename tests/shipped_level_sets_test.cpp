@@ -1,6 +1,5 @@
 // The shipped level sets against their solutions: every cabin is solved in the real game, the
-// whole set plays from "Start" to "KONIEC", and no set repeats a cabin. The default set also
-// shows every tile.
+// whole set plays from "Start" to "KONIEC", no set repeats a cabin, and each shows every tile.
 #include "play_fixture.h"
 #include "tool_test_support.h"
 
@@ -113,9 +112,10 @@ TEST_P(ShippedLevelSet, PassesCheckAndRepeatsNoCabin) {
     EXPECT_EQ(grids.size(), GetParam().cabins) << "two cabins are the same";
 }
 
-TEST(DefaultLevelSet, ShowsEveryTile) {
+// Between them a set's cabins use every tile the game has.
+TEST_P(ShippedLevelSet, ShowsEveryTile) {
     std::set<TileCode> tiles;
-    for (const TextCabin& cabin : cabinsOf(DefaultSet)) {
+    for (const TextCabin& cabin : cabinsOf(GetParam())) {
         tiles.insert(cabin.grid.bytes.begin(), cabin.grid.bytes.end());
     }
     for (int tile = Wall; tile <= BrittleWall; ++tile) {
