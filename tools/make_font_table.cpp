@@ -1,5 +1,6 @@
 // Writes the strokes of the two text fonts, as the Hershey font files give them, into a C++
 // source that the screen layer compiles in: make_font_table OUTPUT.cpp
+#include "generated_file.h"
 #include "hershey_fonts.h"
 
 #include <cstdio>
@@ -52,17 +53,7 @@ int main(int argc, char** argv) {
     if (!source) {
         return 1;
     }
-    const std::string temporary = std::string(argv[1]) + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out << *source;
-        if (!out.flush()) {
-            std::cerr << temporary << ": cannot write\n";
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), argv[1]) != 0) {
-        std::cerr << argv[1] << ": cannot write\n";
+    if (!kajuta::tool::writeGeneratedFile(argv[1], *source)) {
         return 1;
     }
     return 0;

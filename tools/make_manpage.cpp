@@ -11,6 +11,8 @@
 // - a block indented by four spaces a block shown as it stands;
 // - `code` and **strong** in bold, *emphasis* in italics, [text](link) its text; pictures
 //   (lines with "![" or "<img") are left out.
+#include "generated_file.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -289,17 +291,7 @@ int main(int argc, char** argv) {
     for (std::string line; std::getline(in, line);) {
         page.take(line);
     }
-    const std::string temporary = std::string(argv[3]) + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out << page.text();
-        if (!out.flush()) {
-            std::cerr << temporary << ": cannot write\n";
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), argv[3]) != 0) {
-        std::cerr << argv[3] << ": cannot write\n";
+    if (!kajuta::tool::writeGeneratedFile(argv[3], page.text())) {
         return 1;
     }
     return 0;
