@@ -11,9 +11,7 @@ int countTiles(const CabinGrid& grid, TileCode tile) {
 
 TEST(DefaultLevelSet, TheBuiltFilesHoldTheCabinsOfTheirTextSources) {
     for (const std::string set : {"morvi", "mistrz"}) {
-        const std::string source =
-            readText(fs::path(KAJUTA_SOURCE_DIR) / "data" / "levels" / (set + ".txt"));
-        const CabinTextResult parsed = parseCabinText(source);
+        const CabinTextResult parsed = shippedLevelSetText(set);
         ASSERT_FALSE(parsed.error.has_value()) << set << ": " << *parsed.error;
         const Bytes file = readBytes(fs::path(KAJUTA_GAME_DIR) / "DANE" / (set + ".gra"));
         ASSERT_EQ(file.size(), 13u + 308u * parsed.cabins.size()) << set;

@@ -71,8 +71,7 @@ TEST(LevelSetRules, NoEarlyDefaultCabinIsRiskierThanTheMedianOfTheLastTen) {
 
 // The second set's twenty cabins, from its text.
 std::vector<TextCabin> secondSetCabins() {
-    const CabinTextResult parsed =
-        parseCabinText(readText(fs::path(KAJUTA_SOURCE_DIR) / "data" / "levels" / "mistrz.txt"));
+    const CabinTextResult parsed = shippedLevelSetText("mistrz");
     EXPECT_FALSE(parsed.error.has_value());
     EXPECT_EQ(parsed.cabins.size(), 20u);
     return parsed.cabins;
@@ -199,8 +198,7 @@ TEST(LevelSetRules, EveryTileOfTheDefaultSetIsNeededOrNamedAsShown) {
                     "build";
 #endif
     resetPlatform();
-    const CabinTextResult parsed =
-        parseCabinText(readText(fs::path(KAJUTA_SOURCE_DIR) / "data" / "levels" / "morvi.txt"));
+    const CabinTextResult parsed = shippedLevelSetText("morvi");
     ASSERT_FALSE(parsed.error.has_value());
     ASSERT_EQ(parsed.cabins.size(), 30u);
     std::size_t shown = 0;

@@ -30,8 +30,7 @@ fs::path levelSetFile(const ShippedSet& set) {
 }
 
 std::vector<TextCabin> cabinsOf(const ShippedSet& set) {
-    const fs::path source = fs::path(KAJUTA_SOURCE_DIR) / "data" / "levels" / (set.name + ".txt");
-    const CabinTextResult parsed = parseCabinText(readText(source));
+    const CabinTextResult parsed = shippedLevelSetText(set.name);
     EXPECT_FALSE(parsed.error.has_value()) << parsed.error.value_or("");
     return parsed.cabins;
 }

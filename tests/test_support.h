@@ -7,6 +7,7 @@
 #include "files/pictures.h"
 #include "game/screen_view.h"
 #include "game/session_input.h"
+#include "model/cabin_text.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
 #include "platform/screen_png.h"
@@ -143,6 +144,12 @@ inline std::string readText(const fs::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The text of a shipped level set, data/levels/NAME.txt, parsed.
+inline CabinTextResult shippedLevelSetText(const std::string& set) {
+    return parseCabinText(
+        readText(fs::path(KAJUTA_SOURCE_DIR) / "data" / "levels" / (set + ".txt")));
 }
 
 inline std::vector<std::uint8_t> readBytes(const fs::path& file) {
