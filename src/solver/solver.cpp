@@ -311,25 +311,26 @@ SolveResult Search::breadthFirst(SolveResult result, StateGraph* graph) {
     if (graph) {
         graph->moves = MoveTable(keyCount);
     }
-    // The states `keys` keys from the start are numbered before depthEnd; those one key more
-    // are all found while they are expanded.
+    // With a limit of keys, runs end where the states one key farther begin: the states
+    // `keys` keys from the start are numbered before depthEnd, those one key more are all
+    // found while they are expanded.
+    const bool byDepth = limits_.maxKeys != 0;
     std::uint32_t keys = 0;
     std::uint32_t depthEnd = 1;
     for (std::uint32_t next = 0; next < store_.size();) {
-        if (next == depthEnd) {
-            ++keys;
+        if (byDepth && next == depthEnd) {
             depthEnd = store_.size();
-        }
-        if (limits_.maxKeys != 0 && keys >= limits_.maxKeys) {
-            tooFar = true;
-            break;
+            if (++keys >= limits_.maxKeys) {
+                tooFar = true;
+                break;
+            }
         }
         if (store_.size() >= mostStates || outOfTime()) {
             cut = true;
             break;
         }
         std::uint32_t count = std::min(store_.size() - next, runStates);
-        if (limits_.maxKeys != 0) {
+        if (byDepth) {
             count = std::min(count, depthEnd - next);
         }
         const unsigned threads = count >= ParallelFrom ? threads_ : 1;
